@@ -1,0 +1,108 @@
+// The runtime of one game: owns the scene objects and the services that game logic reaches
+// (time, random, log, routines, tweens, preferences, texts, platform, scenes) and runs the frame
+// in a fixed order. Game code reaches the running instance through Runtime::Current(); one runtime
+// exists at a time, so tests build and tear down many games in one process.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/math/Random.h"
+#include "engine/platform/Platform.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class SceneObject;
+class Component;
+class TweenManager;
+class Localization;
+
+// A step of the frame that a front end plugs in (input dispatch, physics, drawing).
+class FrameStage {
+public:
+    virtual ~FrameStage() = default;
+    virtual void RunStage() = 0;
+};
+
+struct RuntimeOptions {
+    uint64_t seed = 1;
+    bool echoLog = true;
+    // Taken over by the runtime; an in-memory store is used when none is given.
+    std::unique_ptr<PreferenceStore> store;
+    std::unique_ptr<Platform> platform;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime();
+
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    Time& GetTime() { return time_; }
+    Random& GetRandom() { return random_; }
+    Log& GetLog() { return log_; }
+    RoutineScheduler& Routines() { return routines_; }
+    TweenManager& Tweens() { return *tweens_; }
+    PreferenceStore& Prefs() { return *store_; }
+    Localization& Texts() { return *texts_; }
+    Platform& GetPlatform() { return *platform_; }
+    SceneLoader& Scenes() { return scenes_; }
+
+    // New objects belong to the scene being built (see SetBuildingScene) unless a parent is given.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    void SetBuildingScene(int buildIndex) { buildingScene_ = buildIndex; }
+    // Destroys every root object of that scene (and so their subtrees) at the end of the frame.
+    void UnloadScene(int buildIndex);
+    // Root objects in creation order.
+    std::vector<SceneObject*> RootObjects() const;
+    SceneObject* FindObject(std::string_view name) const;
+
+    void SetInputStage(FrameStage* stage) { inputStage_ = stage; }
+    void SetPhysicsStage(FrameStage* stage) { physicsStage_ = stage; }
+    void SetDrawStage(FrameStage* stage) { drawStage_ = stage; }
+
+    // One frame: scene loads, input, physics, component ticks, routines, tweens, drawing, then
+    // deferred destruction and the store's commit of the frame.
+    void Step(float unscaledDelta);
+
+    // Used by SceneObject.
+    void RegisterComponent(Component* component);
+    void ScheduleDestroy(SceneObject* object);
+
+private:
+    void DestroyPending();
+
+    static inline Runtime* current_ = nullptr;
+
+    Log log_;
+    Time time_;
+    Random random_;
+    RoutineScheduler routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<PreferenceStore> store_;
+    std::unique_ptr<Localization> texts_;
+    std::unique_ptr<Platform> platform_;
+    SceneLoader scenes_;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<SceneObject*> pendingDestroy_;
+    bool componentsRemoved_ = false;
+    int buildingScene_ = 0;
+    FrameStage* inputStage_ = nullptr;
+    FrameStage* physicsStage_ = nullptr;
+    FrameStage* drawStage_ = nullptr;
+};
+
+}  // namespace engine

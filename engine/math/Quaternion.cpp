@@ -1,0 +1,73 @@
+#include "engine/math/Quaternion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+}  // namespace
+
+Quaternion Quaternion::FromZDegrees(float degrees) {
+    float half = degrees * kDegToRad * 0.5f;
+    return {0.0f, 0.0f, std::sin(half), std::cos(half)};
+}
+
+Quaternion Quaternion::LookRotation2D(Vector2 up) {
+    Vector2 dir = up.Normalized();
+    if (dir.SqrLength() == 0.0f) {
+        return Identity();
+    }
+    // Up (0, 1) turned by angle a is (-sin a, cos a).
+    float angle = std::atan2(-dir.x, dir.y) * kRadToDeg;
+    return FromZDegrees(angle);
+}
+
+float Quaternion::ZDegrees() const {
+    // Angle of the rotated x axis in the plane.
+    Vector3 right = (*this) * Vector3{1.0f, 0.0f, 0.0f};
+    return std::atan2(right.y, right.x) * kRadToDeg;
+}
+
+Quaternion Quaternion::operator*(const Quaternion& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vector3 Quaternion::operator*(const Vector3& v) const {
+    Vector3 q{x, y, z};
+    Vector3 t = Vector3::Cross(q, v) * 2.0f;
+    return v + t * w + Vector3::Cross(q, t);
+}
+
+Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    Quaternion end = b;
+    if (dot < 0.0f) {
+        dot = -dot;
+        end = {-b.x, -b.y, -b.z, -b.w};
+    }
+    float wa = 1.0f - t;
+    float wb = t;
+    if (dot < 0.9995f) {
+        float theta = std::acos(dot);
+        float s = std::sin(theta);
+        wa = std::sin((1.0f - t) * theta) / s;
+        wb = std::sin(t * theta) / s;
+    }
+    Quaternion r{a.x * wa + end.x * wb, a.y * wa + end.y * wb, a.z * wa + end.z * wb,
+                 a.w * wa + end.w * wb};
+    float len = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+    return {r.x / len, r.y / len, r.z / len, r.w / len};
+}
+
+float Quaternion::AngleDegrees(const Quaternion& a, const Quaternion& b) {
+    float dot = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+    return 2.0f * std::acos(std::min(dot, 1.0f)) * kRadToDeg;
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+// Routines: C++20 coroutines that a component starts and the runtime resumes once per frame, each
+// wait naming its time stream ("wait 2 seconds of game time, then spawn"). A routine runs at once
+// up to its first suspension; a wait of zero resumes on the next frame.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+enum class TimeStream { Scaled, Unscaled };
+
+// A reusable wait value: "resume after `seconds` on this clock". The settings assets build these
+// once and every routine that waits on one shares it.
+struct Wait {
+    float seconds = 0.0f;
+    TimeStream stream = TimeStream::Scaled;
+};
+
+// What a suspended routine is waiting for; written by the awaitables, read by the scheduler.
+struct RoutineWaitState {
+    enum class Kind : uint8_t { NextFrame, ScaledUntil, UnscaledUntil, Child };
+    Kind kind = Kind::NextFrame;
+    double until = 0.0;
+    int64_t suspendedFrame = 0;
+    uint32_t childSlot = 0;
+    uint32_t childGeneration = 0;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineWaitState wait;
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    // Hands the coroutine over to the scheduler.
+    Handle Release() { return std::exchange(handle_, {}); }
+    bool Valid() const { return static_cast<bool>(handle_); }
+
+    // Awaiting a routine from another routine starts it as a child (at once, up to its first
+    // suspension) and resumes the parent in the first update that finds the child finished.
+    struct ChildAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child; }
+        bool await_suspend(Handle parent) noexcept;
+        void await_resume() const noexcept {}
+    };
+    ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
+
+private:
+    void Reset() {
+        if (handle_) {
+            handle_.destroy();
+            handle_ = {};
+        }
+    }
+    Handle handle_{};
+};
+
+// Identifies a started routine. Stopping an empty handle, or one whose routine has finished, does
+// nothing.
+struct RoutineHandle {
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+    uint32_t slot = kEmpty;
+    uint32_t generation = 0;
+    bool Empty() const { return slot == kEmpty; }
+};
+
+// Suspend for one frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Suspend for `seconds` of scaled (game) time; stops while the time scale is 0.
+struct WaitSeconds {
+    float seconds;
+    explicit WaitSeconds(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Suspend for `seconds` of unscaled (real) time; goes on while the game is paused.
+struct WaitRealtime {
+    float seconds;
+    explicit WaitRealtime(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Suspend on a reusable wait; a null wait (one never built) resumes on the next frame.
+struct WaitFor {
+    const Wait* wait;
+    explicit WaitFor(const Wait* w) : wait(w) {}
+    explicit WaitFor(const Wait& w) : wait(&w) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+}  // namespace engine

@@ -1,0 +1,231 @@
+#include "engine/routine/RoutineScheduler.h"
+
+#include <cassert>
+
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+
+// Makes `scheduler` the active one for the duration of a resume, restoring the previous one after
+// (a routine may start another scheduler's routine only in tests with several runtimes).
+class ActiveScope {
+public:
+    ActiveScope(RoutineScheduler*& slot, RoutineScheduler* scheduler)
+        : slot_(slot), previous_(slot) {
+        slot_ = scheduler;
+    }
+    ~ActiveScope() { slot_ = previous_; }
+
+private:
+    RoutineScheduler*& slot_;
+    RoutineScheduler* previous_;
+};
+
+RoutineWaitState& WaitOf(Routine::Handle h) { return h.promise().wait; }
+
+void SuspendUntil(Routine::Handle h, RoutineWaitState::Kind kind, float seconds) {
+    RoutineScheduler* scheduler = RoutineScheduler::Active();
+    assert(scheduler && "routines must be started through a component");
+    const Time& time = scheduler->GetTime();
+    RoutineWaitState& wait = WaitOf(h);
+    wait.suspendedFrame = time.FrameCount();
+    wait.kind = kind;
+    if (kind == RoutineWaitState::Kind::ScaledUntil) {
+        wait.until = time.ScaledTime() + seconds;
+    } else if (kind == RoutineWaitState::Kind::UnscaledUntil) {
+        wait.until = time.UnscaledTime() + seconds;
+    }
+}
+
+}  // namespace
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    SuspendUntil(h, RoutineWaitState::Kind::NextFrame, 0.0f);
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+    SuspendUntil(h, RoutineWaitState::Kind::ScaledUntil, seconds);
+}
+
+void WaitRealtime::await_suspend(Routine::Handle h) const noexcept {
+    SuspendUntil(h, RoutineWaitState::Kind::UnscaledUntil, seconds);
+}
+
+void WaitFor::await_suspend(Routine::Handle h) const noexcept {
+    if (wait == nullptr) {
+        SuspendUntil(h, RoutineWaitState::Kind::NextFrame, 0.0f);
+        return;
+    }
+    SuspendUntil(h,
+                 wait->stream == TimeStream::Scaled ? RoutineWaitState::Kind::ScaledUntil
+                                                    : RoutineWaitState::Kind::UnscaledUntil,
+                 wait->seconds);
+}
+
+bool Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+    RoutineScheduler* scheduler = RoutineScheduler::Active();
+    assert(scheduler && "routines must be started through a component");
+    RoutineHandle childHandle = scheduler->StartChild(child, parent);
+    if (!scheduler->IsRunning(childHandle)) {
+        return false;  // the child finished without suspending: go straight on
+    }
+    RoutineWaitState& wait = WaitOf(parent);
+    wait.kind = RoutineWaitState::Kind::Child;
+    wait.childSlot = childHandle.slot;
+    wait.childGeneration = childHandle.generation;
+    wait.suspendedFrame = scheduler->GetTime().FrameCount();
+    return true;
+}
+
+RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (Entry& e : entries_) {
+        if (e.handle) {
+            e.handle.destroy();
+        }
+    }
+}
+
+RoutineHandle RoutineScheduler::Register(Routine::Handle handle, const Component* owner) {
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(entries_.size());
+        entries_.push_back({});
+    }
+    Entry& e = entries_[slot];
+    e.handle = handle;
+    e.owner = owner;
+    e.stopRequested = false;
+    ++running_;
+    return {slot, e.generation};
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) {
+        return {};
+    }
+    RoutineHandle id = Register(handle, owner);
+    ResumeSlot(id.slot);
+    return id;
+}
+
+RoutineHandle RoutineScheduler::StartChild(Routine::Handle child, Routine::Handle parent) {
+    // The child belongs to the parent's owner, so stopping the owner's routines stops both.
+    const Component* owner = nullptr;
+    for (const Entry& e : entries_) {
+        if (e.handle == parent) {
+            owner = e.owner;
+            break;
+        }
+    }
+    RoutineHandle id = Register(child, owner);
+    ResumeSlot(id.slot);
+    return id;
+}
+
+void RoutineScheduler::ResumeSlot(uint32_t slot) {
+    ActiveScope scope(active_, this);
+    uint32_t previous = resumingSlot_;
+    resumingSlot_ = slot;
+    Routine::Handle h = entries_[slot].handle;
+    h.resume();
+    resumingSlot_ = previous;
+    if (h.done() || entries_[slot].stopRequested) {
+        Free(slot);
+    }
+}
+
+void RoutineScheduler::Free(uint32_t slot) {
+    Entry& e = entries_[slot];
+    if (!e.handle) {
+        return;
+    }
+    Routine::Handle h = e.handle;
+    e.handle = {};
+    e.owner = nullptr;
+    e.stopRequested = false;
+    ++e.generation;
+    freeSlots_.push_back(slot);
+    --running_;
+    h.destroy();
+}
+
+RoutineScheduler::Entry* RoutineScheduler::Lookup(RoutineHandle handle) {
+    if (handle.Empty() || handle.slot >= entries_.size()) {
+        return nullptr;
+    }
+    Entry& e = entries_[handle.slot];
+    return (e.handle && e.generation == handle.generation) ? &e : nullptr;
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    return const_cast<RoutineScheduler*>(this)->Lookup(handle) != nullptr;
+}
+
+void RoutineScheduler::Stop(RoutineHandle& handle) {
+    Entry* e = Lookup(handle);
+    handle = {};
+    if (e == nullptr) {
+        return;
+    }
+    uint32_t slot = static_cast<uint32_t>(e - entries_.data());
+    if (slot == resumingSlot_) {
+        // A routine cannot be destroyed while its own code runs: it is reaped when it suspends.
+        e->stopRequested = true;
+        return;
+    }
+    Free(slot);
+}
+
+void RoutineScheduler::StopAll(const Component* owner) {
+    for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
+        Entry& e = entries_[slot];
+        if (e.handle && e.owner == owner) {
+            if (slot == resumingSlot_) {
+                e.stopRequested = true;
+            } else {
+                Free(slot);
+            }
+        }
+    }
+}
+
+bool RoutineScheduler::IsReady(const Entry& e) const {
+    const RoutineWaitState& wait = e.handle.promise().wait;
+    if (wait.suspendedFrame >= time_.FrameCount()) {
+        return false;  // never resume in the frame of the suspension
+    }
+    switch (wait.kind) {
+        case RoutineWaitState::Kind::NextFrame:
+            return true;
+        case RoutineWaitState::Kind::ScaledUntil:
+            return time_.ScaledTime() >= wait.until;
+        case RoutineWaitState::Kind::UnscaledUntil:
+            return time_.UnscaledTime() >= wait.until;
+        case RoutineWaitState::Kind::Child: {
+            const Entry& child = entries_[wait.childSlot];
+            return !child.handle || child.generation != wait.childGeneration;
+        }
+    }
+    return false;
+}
+
+void RoutineScheduler::Update() {
+    // Only the slots that exist now: routines started during the update wait for a later frame.
+    const size_t count = entries_.size();
+    for (uint32_t slot = 0; slot < count; ++slot) {
+        Entry& e = entries_[slot];
+        if (e.handle && !e.stopRequested && IsReady(e)) {
+            ResumeSlot(slot);
+        }
+    }
+}
+
+}  // namespace engine

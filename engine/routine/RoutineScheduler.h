@@ -1,0 +1,63 @@
+// Owns every started routine and resumes those whose wait is over, once per frame (after the
+// components' ticks). Slots are reused so that resuming allocates nothing; only starting a routine
+// allocates its coroutine frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class Component;
+class Time;
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Time& time);
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+    ~RoutineScheduler();
+
+    // Takes the routine and runs it at once up to its first suspension.
+    RoutineHandle Start(Component* owner, Routine routine);
+    void Stop(RoutineHandle& handle);
+    void StopAll(const Component* owner);
+    bool IsRunning(RoutineHandle handle) const;
+    size_t RunningCount() const { return running_; }
+
+    // Resumes every routine whose wait is over. Routines started during this call wait for the
+    // next frame after their first suspension.
+    void Update();
+
+    const Time& GetTime() const { return time_; }
+    // The scheduler of the routine now running; the awaitables use it to read the clocks.
+    static RoutineScheduler* Active() { return active_; }
+
+    // Used by Routine::ChildAwaiter.
+    RoutineHandle StartChild(Routine::Handle child, Routine::Handle parent);
+
+private:
+    struct Entry {
+        Routine::Handle handle{};
+        const Component* owner = nullptr;
+        uint32_t generation = 0;
+        bool stopRequested = false;
+    };
+
+    RoutineHandle Register(Routine::Handle handle, const Component* owner);
+    void ResumeSlot(uint32_t slot);
+    bool IsReady(const Entry& entry) const;
+    void Free(uint32_t slot);
+    Entry* Lookup(RoutineHandle handle);
+
+    const Time& time_;
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> freeSlots_;
+    size_t running_ = 0;
+    uint32_t resumingSlot_ = RoutineHandle::kEmpty;
+    static inline RoutineScheduler* active_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/scene/Component.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+Component::~Component() {
+    if (object_ != nullptr && Runtime::HasCurrent()) {
+        StopAllRoutines();
+    }
+}
+
+Transform& Component::GetTransform() const { return object_->GetTransform(); }
+
+bool Component::IsActive() const {
+    return object_ != nullptr && !object_->IsDestroyed() && object_->ActiveInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return object_->GetRuntime().Routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) { object_->GetRuntime().Routines().Stop(handle); }
+
+void Component::StopAllRoutines() { object_->GetRuntime().Routines().StopAll(this); }
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Runtime& runtime, std::string name, int sceneIndex)
+    : runtime_(runtime), name_(std::move(name)), sceneIndex_(sceneIndex), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
+        if (!o->activeSelf_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) {
+        return;
+    }
+    bool wasActive = ActiveInHierarchy();
+    activeSelf_ = active;
+    PropagateActiveChange(wasActive);
+}
+
+void SceneObject::PropagateActiveChange(bool wasActive) {
+    bool isActive = ActiveInHierarchy();
+    if (wasActive == isActive) {
+        return;
+    }
+    for (auto& c : components_) {
+        if (isActive) {
+            c->OnEnable();
+        } else {
+            // Like the engines it imitates, deactivation stops the object's routines.
+            c->StopAllRoutines();
+            c->OnDisable();
+        }
+    }
+    for (SceneObject* child : children_) {
+        if (child->activeSelf_) {
+            child->PropagateActiveChange(wasActive);
+        }
+    }
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+    if (parent == parent_ || parent == this) {
+        return;
+    }
+    Vector3 position = transform_.Position();
+    Quaternion rotation = transform_.Rotation();
+    Vector3 scale = transform_.LossyScale();
+    bool wasActive = ActiveInHierarchy();
+    DetachFromParent();
+    parent_ = parent;
+    if (parent_ != nullptr) {
+        parent_->children_.push_back(this);
+        sceneIndex_ = parent_->sceneIndex_;
+    }
+    if (keepWorld) {
+        transform_.SetPosition(position);
+        transform_.SetRotation(rotation);
+        Vector3 parentScale = parent_ ? parent_->transform_.LossyScale() : Vector3::One();
+        transform_.SetLocalScale({scale.x / parentScale.x, scale.y / parentScale.y,
+                                  scale.z / parentScale.z});
+    }
+    PropagateActiveChange(wasActive);
+}
+
+void SceneObject::DetachFromParent() {
+    if (parent_ != nullptr) {
+        std::erase(parent_->children_, this);
+        parent_ = nullptr;
+    }
+}
+
+SceneObject* SceneObject::Find(std::string_view name) const {
+    for (SceneObject* child : children_) {
+        if (child->name_ == name) {
+            return child;
+        }
+        if (SceneObject* found = child->Find(name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void SceneObject::Destroy() {
+    if (destroyed_) {
+        return;
+    }
+    destroyed_ = true;
+    runtime_.ScheduleDestroy(this);
+    for (SceneObject* child : children_) {
+        child->Destroy();
+    }
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    component->object_ = this;
+    runtime_.RegisterComponent(component.get());
+    components_.push_back(std::move(component));
+}
+
+}  // namespace engine
