@@ -35,8 +35,8 @@ struct RuntimeOptions {
     uint64_t seed = 1;
     bool echoLog = true;
     // Taken over by the runtime; an in-memory store is used when none is given.
-    std::unique_ptr<PreferenceStore> store;
-    std::unique_ptr<Platform> platform;
+    std::unique_ptr<PreferenceStore> store{};
+    std::unique_ptr<Platform> platform{};
 };
 
 class Runtime {

@@ -1,0 +1,36 @@
+// Parses the command line of `tierfall`: a command (play, run, screenshot, balance) followed by
+// --options. Each command says which options it takes; anything else is an error with one line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    std::string command = "play";
+    std::string contentDir;
+    std::string saveDir;
+    std::string reportPath;
+    std::string outPath;
+    uint64_t seed = 1;
+    double seconds = 0.0;
+    double quitAfter = 0.0;
+    int waves = 0;
+    bool cheats = false;
+    bool help = false;
+    bool commandGiven = false;
+    // Options given explicitly, so commands can insist on the ones they need.
+    bool hasSeconds = false;
+    bool hasWaves = false;
+    // The raw arguments after the command, for commands that parse their own.
+    std::vector<std::string> rest;
+};
+
+struct ParseResult {
+    std::optional<CommandLine> line;
+    std::string error;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText(const std::string& command);

@@ -1,0 +1,42 @@
+#include "Systems/LoadManager.h"
+
+#include "engine/core/Runtime.h"
+
+LoadManager::~LoadManager() {
+    if (instance_ == this) {
+        instance_ = nullptr;
+        cheatsEnabled_ = false;
+    }
+}
+
+void LoadManager::Initialize() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    engine::Platform& platform = runtime.GetPlatform();
+    platform.targetFrameRate = 60;
+    platform.vSyncCount = 0;
+    platform.backKeyQuitsApp = false;
+    platform.multiTouchEnabled = false;
+    platform.fullScreen = true;
+
+    cheatsEnabled_ = settings_.cheatsEnabled;
+    if (settings_.cheatsEnabled) {
+        // A cheats build always starts from empty saved data.
+        settings_.resetDataOnStart = true;
+    }
+
+    engine::PreferenceStore& prefs = runtime.Prefs();
+    const int storedBuildCode = prefs.GetInt(BuildCodeKey, 0);
+    if (storedBuildCode != settings_.buildCode && settings_.resetDataOnNewBuild) {
+        DeleteAllAndSetBuildCode();
+    } else if (settings_.resetDataOnStart) {
+        prefs.DeleteAll();
+    }
+
+    instance_ = this;
+}
+
+void LoadManager::DeleteAllAndSetBuildCode() {
+    engine::PreferenceStore& prefs = engine::Runtime::Current().Prefs();
+    prefs.DeleteAll();
+    prefs.SetInt(BuildCodeKey, settings_.buildCode);
+}

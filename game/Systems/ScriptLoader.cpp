@@ -1,0 +1,7 @@
+#include "Systems/ScriptLoader.h"
+
+void ScriptLoader::InitializeManagers() {
+    for (Manager* manager : managerOrder_) {
+        manager->Initialize();
+    }
+}
