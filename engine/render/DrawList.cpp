@@ -1,0 +1,138 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+DrawItem SpriteItem(const SpriteRenderer& renderer) {
+    const Transform& t = renderer.GetTransform();
+    Vector3 scale = t.LossyScale();
+    DrawItem item;
+    item.kind = DrawItem::Kind::Sprite;
+    item.source = &renderer;
+    item.sprite = &*renderer.sprite;
+    item.position = t.Position();
+    item.size = renderer.WorldSize();
+    item.pivot = renderer.sprite->pivot;
+    item.rotation = t.Rotation().ZDegrees();
+    item.color = renderer.color;
+    item.flipX = renderer.flipX != (scale.x < 0.0f);
+    item.flipY = renderer.flipY != (scale.y < 0.0f);
+    return item;
+}
+
+DrawItem GraphicItem(const Graphic& graphic, const RectTransform& rect) {
+    const Transform& t = graphic.GetTransform();
+    Vector3 scale = t.LossyScale();
+    Vector2 size = rect.Size();
+    DrawItem item;
+    item.source = &graphic;
+    item.position = t.Position();
+    item.size = {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
+    item.pivot = rect.Pivot();
+    item.rotation = t.Rotation().ZDegrees();
+    item.color = graphic.color;
+    item.color.a *= CanvasGroup::AlphaOf(graphic.Object());
+    item.flipX = scale.x < 0.0f;
+    item.flipY = scale.y < 0.0f;
+    if (auto* image = dynamic_cast<const Image*>(&graphic)) {
+        item.kind = DrawItem::Kind::Image;
+        if (image->sprite) {
+            item.sprite = &*image->sprite;
+            // At the reference pixels per unit one sprite pixel is one canvas unit.
+            item.borderScale =
+                std::fabs(scale.y) * Sprite::kReferencePixelsPerUnit / image->sprite->pixelsPerUnit;
+        }
+        item.imageType = image->type;
+        item.fillMethod = image->fillMethod;
+        item.fillAmount = image->FillAmount();
+    } else if (auto* text = dynamic_cast<const Text*>(&graphic)) {
+        item.kind = DrawItem::Kind::Text;
+        item.text = text;
+        item.fontSize = text->fontSize * std::fabs(scale.y);
+    }
+    return item;
+}
+
+}  // namespace
+
+int DrawList::AddUnit(int parent, SortKey key, int item) {
+    int index = static_cast<int>(units_.size());
+    units_.push_back({key, item, {}});
+    if (parent >= 0) {
+        units_[parent].children.push_back(index);
+    }
+    return index;
+}
+
+void DrawList::Build(Runtime& runtime) {
+    units_.clear();
+    collected_.clear();
+    items_.clear();
+    int root = AddUnit(-1, {}, -1);
+    for (SceneObject* object : runtime.RootObjects()) {
+        Visit(*object, root, -1);
+    }
+    Emit(root);
+}
+
+void DrawList::Visit(SceneObject& object, int spriteGroup, int canvasUnit) {
+    if (!object.ActiveSelf() || object.IsDestroyed()) {
+        return;
+    }
+    if (auto* group = object.GetComponent<SortingGroup>(); group != nullptr && group->enabled) {
+        spriteGroup = AddUnit(spriteGroup, group->Key(), -1);
+    }
+    if (canvasUnit < 0) {
+        if (auto* canvas = object.GetComponent<Canvas>()) {
+            canvas->Refresh();
+            canvasUnit = AddUnit(spriteGroup, canvas->Key(), -1);
+            canvasSequence_ = 0;
+        }
+    }
+    for (const auto& component : object.Components()) {
+        if (auto* renderer = dynamic_cast<const SpriteRenderer*>(component.get())) {
+            if (renderer->enabled && renderer->sprite) {
+                collected_.push_back(SpriteItem(*renderer));
+                AddUnit(spriteGroup, renderer->Key(), static_cast<int>(collected_.size()) - 1);
+            }
+        } else if (auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
+            const RectTransform* rect = graphic->GetRectTransform();
+            if (canvasUnit >= 0 && graphic->enabled && rect != nullptr) {
+                collected_.push_back(GraphicItem(*graphic, *rect));
+                SortKey key;
+                key.creation = ++canvasSequence_;
+                AddUnit(canvasUnit, key, static_cast<int>(collected_.size()) - 1);
+            }
+        }
+    }
+    for (SceneObject* child : object.Children()) {
+        Visit(*child, spriteGroup, canvasUnit);
+    }
+}
+
+void DrawList::Emit(int unit) {
+    if (units_[unit].item >= 0) {
+        items_.push_back(collected_[units_[unit].item]);
+    }
+    std::vector<int>& children = units_[unit].children;
+    std::stable_sort(children.begin(), children.end(),
+                     [this](int a, int b) { return units_[a].key.DrawsBefore(units_[b].key); });
+    for (int child : children) {
+        Emit(child);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+Vector2 Multiply(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+
+}  // namespace
+
+// Layout changes move the anchor point of this element and resize the parent rectangle of
+// everything below; recording the anchored positions first and restoring them top-down keeps
+// each element where its layout says.
+template <class Change>
+void RectTransform::KeepLayout(Change change) {
+    std::vector<RectTransform*> elements;
+    Object().GetComponentsInChildren(elements, true);
+    std::vector<Vector2> anchored;
+    anchored.reserve(elements.size());
+    for (RectTransform* element : elements) {
+        anchored.push_back(element->AnchoredPosition());
+    }
+    change();
+    for (size_t i = 0; i < elements.size(); ++i) {
+        elements[i]->SetAnchoredPosition(anchored[i]);
+    }
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    KeepLayout([&] {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    });
+}
+
+void RectTransform::SetPivot(Vector2 pivot) {
+    KeepLayout([&] { pivot_ = pivot; });
+}
+
+void RectTransform::SetSizeDelta(Vector2 sizeDelta) {
+    KeepLayout([&] { sizeDelta_ = sizeDelta; });
+}
+
+Vector2 RectTransform::Size() const {
+    Vector2 parentSize = ParentRect(Object()).Size();
+    return sizeDelta_ + Multiply(anchorMax_ - anchorMin_, parentSize);
+}
+
+void RectTransform::SetSize(Vector2 size) {
+    Vector2 parentSize = ParentRect(Object()).Size();
+    SetSizeDelta(size - Multiply(anchorMax_ - anchorMin_, parentSize));
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    Rect parent = ParentRect(Object());
+    Vector2 fraction{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+                     anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+    return parent.Min() + Multiply(fraction, parent.Size());
+}
+
+Vector2 RectTransform::AnchoredPosition() const {
+    return GetTransform().LocalPosition().XY() - AnchorReference();
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 position) {
+    Transform& transform = GetTransform();
+    Vector2 local = AnchorReference() + position;
+    transform.SetLocalPosition({local.x, local.y, transform.LocalPosition().z});
+}
+
+Rect RectTransform::LocalRect() const {
+    Vector2 size = Size();
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+void RectTransform::PlaceCanvas() const {
+    if (Canvas* canvas = GetCanvas()) {
+        canvas->Refresh();
+    }
+}
+
+Vector3 RectTransform::WorldCenter() const {
+    PlaceCanvas();
+    return GetTransform().TransformPoint(Vector3{LocalRect().Center()});
+}
+
+std::array<Vector3, 4> RectTransform::WorldCorners() const {
+    PlaceCanvas();
+    Rect r = LocalRect();
+    const Transform& t = GetTransform();
+    return {t.TransformPoint({r.x, r.y}), t.TransformPoint({r.x, r.y + r.height}),
+            t.TransformPoint({r.x + r.width, r.y + r.height}),
+            t.TransformPoint({r.x + r.width, r.y})};
+}
+
+Rect RectTransform::WorldRect() const {
+    auto corners = WorldCorners();
+    Vector2 lo = corners[0].XY();
+    Vector2 hi = lo;
+    for (const Vector3& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool RectTransform::ContainsWorldPoint(Vector3 world) const {
+    PlaceCanvas();
+    Vector3 local = GetTransform().InverseTransformPoint(world);
+    return LocalRect().Contains(local.XY());
+}
+
+Canvas* RectTransform::GetCanvas() const {
+    return Canvas::RootCanvasOf(Object());
+}
+
+Rect RectTransform::ParentRect(const SceneObject& object) {
+    const SceneObject* parent = object.Parent();
+    if (parent == nullptr) {
+        return {};
+    }
+    if (auto* element = parent->GetComponent<RectTransform>()) {
+        return element->LocalRect();
+    }
+    if (auto* canvas = parent->GetComponent<Canvas>()) {
+        return canvas->LocalRect();
+    }
+    return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// A horizontal slider: a value between a minimum and a maximum, shown by a fill rectangle that
+// stretches from the left of its area to the value and a handle that stands at it. Setting the
+// value (in code or by the finger) clamps it and tells the listeners when it changed.
+// The input system hands pointer positions to SetValueFromScreenPoint.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class RectTransform;
+
+class Slider : public Component {
+public:
+    using ValueListener = std::function<void(float)>;
+
+    float MinValue() const { return minValue_; }
+    float MaxValue() const { return maxValue_; }
+    // Re-clamps the value into the new range (listeners hear of a change).
+    void SetRange(float minValue, float maxValue);
+    bool wholeNumbers = false;
+    bool interactable = true;
+
+    float Value() const { return value_; }
+    void SetValue(float value);
+    void SetValueWithoutNotify(float value);
+    // 0 at the minimum, 1 at the maximum.
+    float NormalizedValue() const;
+    void SetNormalizedValue(float normalized);
+
+    // The fill stretches over its parent from the left edge; the handle's anchors follow the
+    // value across its parent. Either may be left unset.
+    void SetFillRect(RectTransform* fill);
+    void SetHandleRect(RectTransform* handle);
+    RectTransform* FillRect() const { return fill_; }
+    RectTransform* HandleRect() const { return handle_; }
+
+    // Sets the value from where the finger is across the slide area (the handle's parent, else
+    // the fill's parent, else the slider's own rectangle). Ignored while not interactable, here
+    // or through an alpha group.
+    void SetValueFromScreenPoint(Vector2 screen);
+
+    // Kept as a plain list of callbacks: listeners live as long as the slider's view.
+    void AddValueChangedListener(ValueListener listener);
+    void RemoveAllValueChangedListeners() { listeners_.clear(); }
+
+private:
+    float Constrain(float value) const;
+    void Set(float value, bool notify);
+    void UpdateVisuals();
+    RectTransform* SlideArea() const;
+
+    float minValue_ = 0.0f;
+    float maxValue_ = 1.0f;
+    float value_ = 0.0f;
+    RectTransform* fill_ = nullptr;
+    RectTransform* handle_ = nullptr;
+    std::vector<ValueListener> listeners_;
+};
+
+}  // namespace engine
