@@ -12,7 +12,8 @@ namespace engine {
 
 namespace {
 
-// Line and column (both from 1) of the byte at `offset` (from 1, as nlohmann counts).
+// Line and column (both from 1) of the byte at `offset` (from 1, as nlohmann counts): the last
+// byte read, so the end of the token that broke the parse.
 void LineAndColumn(std::string_view text, size_t offset, size_t& line, size_t& column) {
     line = 1;
     column = 1;

@@ -1,0 +1,19 @@
+#include "Enemy/EnemySetup.h"
+
+#include "engine/content/ContentReader.h"
+
+engine::ContentResult<EnemySetup> EnemySetup::Load(const std::filesystem::path& file) {
+    engine::ContentReader reader = engine::ContentReader::Open(file);
+    engine::ContentObject root = reader.Root();
+    EnemySetup setup;
+    setup.defaultSkinName = root.ReadText("defaultSkinName");
+    setup.bodyScale = root.ReadVector2("bodyScale");
+    setup.hitPoint = root.ReadVector2("hitPoint");
+    setup.healthbarPosition = root.ReadVector2("healthbarPosition");
+    setup.healthbarScale = root.ReadVector2("healthbarScale");
+    setup.spawnSound = root.ReadText("spawnSound");
+    if (!reader.Ok()) {
+        return engine::ContentResult<EnemySetup>::Failure(reader.Error());
+    }
+    return engine::ContentResult<EnemySetup>::Success(std::move(setup));
+}

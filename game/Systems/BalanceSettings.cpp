@@ -1,0 +1,272 @@
+#include "Systems/BalanceSettings.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Tools/Utils.h"
+#include "engine/content/ContentReader.h"
+#include "engine/math/Interpolation.h"
+#include "engine/math/Rounding.h"
+
+namespace {
+
+float AsFloat(int value) {
+    return static_cast<float>(value);
+}
+
+// Reads the parts of BalanceSettings.json that refer to other files, loading each named file
+// once so that records naming the same setup share it.
+class BalanceFileReader {
+public:
+    BalanceFileReader(std::filesystem::path settingsDirectory, engine::ContentReader& reader)
+        : settingsDirectory_(std::move(settingsDirectory)), reader_(reader) {}
+
+    // The first problem in a file that another file names, or empty.
+    const std::string& LinkedError() const { return linkedError_; }
+    bool Ok() const { return reader_.Ok() && linkedError_.empty(); }
+
+    EnemyStats ReadStats(const engine::ContentObject& object, bool isBoss) {
+        EnemyStats stats;
+        stats.health = object.ReadDouble("health");
+        if (!object.Failed() && !(stats.health > 0.0)) {
+            object.Fail("health", "must be above 0, got " + Utils::FormatFixed(stats.health, 2));
+        }
+        stats.value = object.ReadDoubleAtLeast("value", 0.0);
+        stats.speed = object.ReadFloat("speed");
+        if (!object.Failed() && !(stats.speed > 0.0f)) {
+            object.Fail("speed", "must be above 0, got " + Utils::FormatFixed(stats.speed, 2));
+        }
+        int bossType = object.ReadInt("bossType");
+        // A boss without a boss type would never count as dead, and a wave waiting on it would
+        // never end; a regular record with one would be silently cleared.
+        if (!object.Failed() && isBoss && (bossType < 1 || bossType > 4)) {
+            object.Fail("bossType", "must be 1 (Fat) to 4 (Tourist) for a boss, got " +
+                                        std::to_string(bossType));
+        }
+        if (!object.Failed() && !isBoss && bossType != 0) {
+            object.Fail("bossType",
+                        "must be 0 (None) for a regular enemy, got " + std::to_string(bossType));
+        }
+        stats.bossType = static_cast<BossType>(bossType);
+        stats.setup = ReadSetup(object);
+        return stats;
+    }
+
+    std::vector<EnemyVariation> ReadVariations(const engine::ContentObject& root,
+                                               std::string_view field) {
+        std::vector<EnemyVariation> variations;
+        for (const engine::ContentObject& entry : root.ReadObjectArray(field)) {
+            EnemyVariation variation;
+            variation.unlockWave = entry.ReadIntAtLeast("unlockWave", 1);
+            variation.skinName = entry.ReadText("skinName");
+            variations.push_back(std::move(variation));
+        }
+        return variations;
+    }
+
+    TierChance ReadTierChance(const engine::ContentObject& root) {
+        std::string name = root.ReadText("tierChance");
+        if (!reader_.Ok()) {
+            return {};
+        }
+        auto loaded = TierChance::Load(settingsDirectory_ / name);
+        if (!loaded.Ok()) {
+            linkedError_ = loaded.Error();
+            return {};
+        }
+        return loaded.Value();
+    }
+
+private:
+    std::shared_ptr<const EnemySetup> ReadSetup(const engine::ContentObject& object) {
+        std::string name = object.ReadText("setup");
+        if (!Ok()) {
+            return nullptr;
+        }
+        auto known = setups_.find(name);
+        if (known != setups_.end()) {
+            return known->second;
+        }
+        auto loaded = EnemySetup::Load(settingsDirectory_ / name);
+        if (!loaded.Ok()) {
+            linkedError_ = loaded.Error();
+            return nullptr;
+        }
+        auto setup = std::make_shared<const EnemySetup>(std::move(loaded.Value()));
+        setups_.emplace(name, setup);
+        return setup;
+    }
+
+    std::filesystem::path settingsDirectory_;
+    engine::ContentReader& reader_;
+    std::string linkedError_;
+    std::map<std::string, std::shared_ptr<const EnemySetup>> setups_;
+};
+
+void CheckDesign(const BalanceSettings& balance, const engine::ContentObject& root) {
+    auto fail = [&root](std::string_view field, const std::string& problem) {
+        if (!root.Failed()) {
+            root.Fail(field, problem);
+        }
+    };
+    if (balance.startEnemyCountFrom > balance.startEnemyCountTo) {
+        fail("startEnemyCountFrom", "must not be above startEnemyCountTo");
+    }
+    if (balance.chaosEnemyCountFrom > balance.chaosEnemyCountTo) {
+        fail("chaosEnemyCountFrom", "must not be above chaosEnemyCountTo");
+    }
+    const engine::Vector2 margin = balance.bossSpawnMargin;
+    if (margin.x < 0.0f || margin.y > 1.0f || margin.x > margin.y) {
+        fail("bossSpawnMargin", "must hold 0 <= x <= y <= 1, got [" +
+                                    Utils::FormatFixed(margin.x, 2) + ", " +
+                                    Utils::FormatFixed(margin.y, 2) + "]");
+    }
+    // Wave 1 spawns basic enemies, so one basic look must be there from the start; each cycle
+    // brings a boss, so there must be one.
+    bool basicAtStart = std::any_of(balance.basicEnemyList.begin(), balance.basicEnemyList.end(),
+                                    [](const EnemyVariation& v) { return v.unlockWave <= 1; });
+    if (!basicAtStart) {
+        fail("basicEnemyList", "must have an entry with unlockWave 1");
+    }
+    if (balance.smallEnemyList.empty()) {
+        fail("smallEnemyList", "must have at least one entry");
+    }
+    if (balance.bossList.empty()) {
+        fail("bossList", "must have at least one entry");
+    }
+}
+
+}  // namespace
+
+int BalanceSettings::GetEnemyPoolCount() const {
+    return std::max(startEnemyCountTo, chaosEnemyCountTo) + 10;
+}
+
+float BalanceSettings::GetEnemyHealthMultiplier(int wave) const {
+    return healthMultiplier.Evaluate(AsFloat(wave));
+}
+
+float BalanceSettings::GetEnemyValueMultiplier(int wave) const {
+    return valueMultiplier.Evaluate(AsFloat(wave));
+}
+
+float BalanceSettings::GetSlotPriceMultiplier(int index) const {
+    return slotPriceMultiplier.Evaluate(AsFloat(index));
+}
+
+int BalanceSettings::CalculateEnemyCount(int wave, float progress) const {
+    if (wave < chaosFullAtWave) {
+        const float t = engine::InverseLerp(1.0f, AsFloat(chaosFullAtWave - 1), AsFloat(wave));
+        return engine::RoundToInt(
+            engine::Lerp(AsFloat(startEnemyCountFrom), AsFloat(startEnemyCountTo), t));
+    }
+    return engine::RoundToInt(
+        engine::Lerp(AsFloat(chaosEnemyCountFrom), AsFloat(chaosEnemyCountTo), progress));
+}
+
+int BalanceSettings::GetLoseDecrement(int wave, bool isBoss) const {
+    if (isBoss) {
+        // The ramp starts at the first boss wave.
+        const float t =
+            engine::InverseLerp(AsFloat(cycleLength), AsFloat(loseLerpTargetWave), AsFloat(wave));
+        return engine::FloorToInt(engine::Lerp(AsFloat(bossLoseFrom), AsFloat(bossLoseTo), t));
+    }
+    const float t = engine::InverseLerp(3.0f, AsFloat(loseLerpTargetWave), AsFloat(wave));
+    return engine::FloorToInt(engine::Lerp(AsFloat(normalLoseFrom), AsFloat(normalLoseTo), t));
+}
+
+BalanceSettings::CycleValues BalanceSettings::GetCycleValues(int wave) const {
+    CycleValues values;
+    values.cycle = (wave - 1) / cycleLength;
+    values.cycleStart = cycleLength * values.cycle + 1;
+    values.cycleEnd = cycleLength * (values.cycle + 1);
+    values.progress =
+        engine::InverseLerp(AsFloat(values.cycleStart), AsFloat(values.cycleEnd), AsFloat(wave));
+    return values;
+}
+
+void BalanceSettings::ScaleStatsToWave(EnemyStats& stats, const EnemyStats& base, int wave) const {
+    stats.health = base.health;
+    stats.value = base.value;
+    for (int k = 2; k <= wave; ++k) {
+        IncreaseStatsToWave(stats, k);
+    }
+}
+
+void BalanceSettings::IncreaseStatsToWave(EnemyStats& stats, int wave) const {
+    stats.health *= static_cast<double>(GetEnemyHealthMultiplier(wave));
+    stats.value *= static_cast<double>(GetEnemyValueMultiplier(wave));
+}
+
+double BalanceSettings::GetTowerPrice(double maxReachedValue) const {
+    return Utils::RoundToMultipleOfFive(maxReachedValue * static_cast<double>(towerPriceRatio));
+}
+
+int BalanceSettings::GetBoughtTier(int maxUnlockedTier) const {
+    return std::max(1, maxUnlockedTier - tierStep);
+}
+
+double BalanceSettings::GetNextTierDamage(double damage) const {
+    return damage * static_cast<double>(damageMultiplier);
+}
+
+float BalanceSettings::GetNextTierTimeLength(float timeLength) const {
+    return std::max(timeLength - timeLengthStep, minimumTimeLength);
+}
+
+engine::ContentResult<BalanceSettings> BalanceSettings::Load(
+    const std::filesystem::path& contentDirectory) {
+    const std::filesystem::path settingsDirectory = contentDirectory / "settings";
+    engine::ContentReader reader =
+        engine::ContentReader::Open(settingsDirectory / "BalanceSettings.json");
+    engine::ContentObject root = reader.Root();
+    BalanceFileReader files(settingsDirectory, reader);
+    BalanceSettings balance;
+    balance.normalLoseFrom = root.ReadIntAtLeast("normalLoseFrom", 0);
+    balance.normalLoseTo = root.ReadIntAtLeast("normalLoseTo", 0);
+    balance.bossLoseFrom = root.ReadIntAtLeast("bossLoseFrom", 0);
+    balance.bossLoseTo = root.ReadIntAtLeast("bossLoseTo", 0);
+    balance.loseLerpTargetWave = root.ReadIntAtLeast("loseLerpTargetWave", 1);
+    balance.startMoney = root.ReadDoubleAtLeast("startMoney", 0.0);
+    balance.cycleLength = root.ReadIntAtLeast("cycleLength", 1);
+    balance.chaosFullAtWave = root.ReadIntAtLeast("chaosFullAtWave", 1);
+    // A wave without enemies would never see the death that completes it.
+    balance.startEnemyCountFrom = root.ReadIntAtLeast("startEnemyCountFrom", 1);
+    balance.startEnemyCountTo = root.ReadIntAtLeast("startEnemyCountTo", 1);
+    balance.chaosEnemyCountFrom = root.ReadIntAtLeast("chaosEnemyCountFrom", 1);
+    balance.chaosEnemyCountTo = root.ReadIntAtLeast("chaosEnemyCountTo", 1);
+    balance.bossSpawnMargin = root.ReadVector2("bossSpawnMargin");
+    balance.healthMultiplier = root.ReadCurve("healthMultiplier");
+    balance.valueMultiplier = root.ReadCurve("valueMultiplier");
+    balance.slotBasePrice = root.ReadDoubleAtLeast("slotBasePrice", 0.0);
+    balance.slotPriceMultiplier = root.ReadCurve("slotPriceMultiplier");
+    balance.baseDamage = root.ReadFloatAtLeast("baseDamage", 0.0f);
+    balance.damageMultiplier = root.ReadFloatAtLeast("damageMultiplier", 0.0f);
+    balance.towerPriceRatio = root.ReadFloatAtLeast("towerPriceRatio", 0.0f);
+    balance.tierStep = root.ReadIntAtLeast("tierStep", 0);
+    balance.tierChance = files.ReadTierChance(root);
+    balance.baseTimeLength = root.ReadFloatAtLeast("baseTimeLength", 0.0f);
+    balance.timeLengthStep = root.ReadFloatAtLeast("timeLengthStep", 0.0f);
+    balance.minimumTimeLength = root.ReadFloatAtLeast("minimumTimeLength", 0.0f);
+    balance.basicEnemyStats = files.ReadStats(root.ReadObject("basicEnemyStats"), false);
+    balance.basicEnemyList = files.ReadVariations(root, "basicEnemyList");
+    balance.smallEnemyStats = files.ReadStats(root.ReadObject("smallEnemyStats"), false);
+    balance.smallSpawnChance = root.ReadFloatInRange("smallSpawnChance", 0.0f, 100.0f);
+    balance.smallEnemyList = files.ReadVariations(root, "smallEnemyList");
+    for (const engine::ContentObject& boss : root.ReadObjectArray("bossList")) {
+        balance.bossList.push_back(files.ReadStats(boss, true));
+    }
+    balance.hazmatCloneStats = files.ReadStats(root.ReadObject("hazmatCloneStats"), false);
+    if (files.Ok()) {
+        CheckDesign(balance, root);
+    }
+    if (!files.LinkedError().empty()) {
+        return engine::ContentResult<BalanceSettings>::Failure(files.LinkedError());
+    }
+    if (!reader.Ok()) {
+        return engine::ContentResult<BalanceSettings>::Failure(reader.Error());
+    }
+    return engine::ContentResult<BalanceSettings>::Success(std::move(balance));
+}

@@ -1,0 +1,84 @@
+#include "Systems/TimerSettings.h"
+
+#include "engine/content/ContentReader.h"
+#include "engine/core/Runtime.h"
+#include "engine/math/Interpolation.h"
+
+namespace {
+
+std::shared_ptr<const engine::Wait> MakeWait(float seconds, engine::TimeStream stream) {
+    return std::make_shared<const engine::Wait>(engine::Wait{seconds, stream});
+}
+
+}  // namespace
+
+void TimerSettings::Setup() {
+    using engine::TimeStream;
+    if (skipDelays) {
+        SharedWait zero = MakeWait(0.0f, TimeStream::Scaled);
+        delayBeforeIndicatorWait_ = zero;
+        delayBeforeStarterWait_ = zero;
+        delayBeforeWaveCompletedWait_ = zero;
+        delayBeforeWaveFailedWait_ = zero;
+        delayBeforeWaveStartWait_ = zero;
+        delayBeforeSpawningWait_ = zero;
+        // Not built: waiting on no wait resumes on the next frame, like zero seconds. Dropped
+        // rather than kept, so that a Setup after switching skipDelays on waits no longer.
+        delayBeforeManagerStartWait_.reset();
+    } else {
+        delayBeforeManagerStartWait_ = MakeWait(delayBeforeManagerStart, TimeStream::Scaled);
+        delayBeforeSpawningWait_ = MakeWait(delayBeforeSpawningStart, TimeStream::Scaled);
+        delayBeforeWaveStartWait_ = MakeWait(delayBeforeWaveStart, TimeStream::Scaled);
+        delayBeforeWaveCompletedWait_ = MakeWait(delayBeforeWaveCompleted, TimeStream::Scaled);
+        delayBeforeWaveFailedWait_ = MakeWait(delayBeforeWaveFailed, TimeStream::Scaled);
+        delayBeforeStarterWait_ = MakeWait(delayBeforeStarter, TimeStream::Scaled);
+        delayBeforeIndicatorWait_ = MakeWait(delayBeforeIndicator, TimeStream::Scaled);
+    }
+    // The banners keep their lengths even when delays are skipped.
+    waveStartWaitWait_ = MakeWait(waveStartWait, TimeStream::Unscaled);
+    waveCompletedWaitWait_ = MakeWait(waveCompletedWait, TimeStream::Unscaled);
+    waveFailedWaitWait_ = MakeWait(waveFailedWait, TimeStream::Unscaled);
+}
+
+float TimerSettings::GetSpawnDelay(int currentWave, int chaosStart) const {
+    const float t =
+        engine::InverseLerp(1.0f, static_cast<float>(chaosStart), static_cast<float>(currentWave));
+    const float min = engine::Lerp(spawnDelayDefaultMin, spawnDelayChaosMin, t);
+    const float max = engine::Lerp(spawnDelayDefaultMax, spawnDelayChaosMax, t);
+    return engine::Runtime::Current().GetRandom().Range(min, max);
+}
+
+engine::ContentResult<TimerSettings> TimerSettings::Load(
+    const std::filesystem::path& contentDirectory) {
+    engine::ContentReader reader =
+        engine::ContentReader::Open(contentDirectory / "settings" / "TimerSettings.json");
+    engine::ContentObject root = reader.Root();
+    TimerSettings timing;
+    timing.delayBeforeManagerStart = root.ReadFloatAtLeast("delayBeforeManagerStart", 0.0f);
+    timing.delayBeforeSpawningStart = root.ReadFloatAtLeast("delayBeforeSpawningStart", 0.0f);
+    timing.spawnDelayDefaultMin = root.ReadFloatAtLeast("spawnDelayDefaultMin", 0.0f);
+    timing.spawnDelayDefaultMax = root.ReadFloatAtLeast("spawnDelayDefaultMax", 0.0f);
+    timing.spawnDelayChaosMin = root.ReadFloatAtLeast("spawnDelayChaosMin", 0.0f);
+    timing.spawnDelayChaosMax = root.ReadFloatAtLeast("spawnDelayChaosMax", 0.0f);
+    timing.delayBeforeWaveStart = root.ReadFloatAtLeast("delayBeforeWaveStart", 0.0f);
+    timing.delayBeforeWaveCompleted = root.ReadFloatAtLeast("delayBeforeWaveCompleted", 0.0f);
+    timing.delayBeforeWaveFailed = root.ReadFloatAtLeast("delayBeforeWaveFailed", 0.0f);
+    timing.waveStartWait = root.ReadFloatAtLeast("waveStartWait", 0.0f);
+    timing.waveCompletedWait = root.ReadFloatAtLeast("waveCompletedWait", 0.0f);
+    timing.waveFailedWait = root.ReadFloatAtLeast("waveFailedWait", 0.0f);
+    timing.delayBeforeStarter = root.ReadFloatAtLeast("delayBeforeStarter", 0.0f);
+    timing.timeBeforeNextWave = root.ReadFloatAtLeast("timeBeforeNextWave", 0.0f);
+    timing.delayBeforeIndicator = root.ReadFloatAtLeast("delayBeforeIndicator", 0.0f);
+    timing.skipDelays = root.ReadBool("skipDelays");
+    // A range whose minimum lies above its maximum would draw outside what the designer meant.
+    if (reader.Ok() && timing.spawnDelayDefaultMin > timing.spawnDelayDefaultMax) {
+        root.Fail("spawnDelayDefaultMin", "must not be above spawnDelayDefaultMax");
+    }
+    if (reader.Ok() && timing.spawnDelayChaosMin > timing.spawnDelayChaosMax) {
+        root.Fail("spawnDelayChaosMin", "must not be above spawnDelayChaosMax");
+    }
+    if (!reader.Ok()) {
+        return engine::ContentResult<TimerSettings>::Failure(reader.Error());
+    }
+    return engine::ContentResult<TimerSettings>::Success(std::move(timing));
+}
