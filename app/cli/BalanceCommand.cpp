@@ -68,5 +68,9 @@ int RunBalanceCommand(const std::vector<std::string>& args, const std::string& d
     for (const std::string& line : tester.BuildInfo()) {
         out << line << '\n';
     }
-    return out.good() ? 0 : 1;
+    out.flush();
+    if (!out.good()) {
+        return Fail(err, "tierfall balance: the report could not be written");
+    }
+    return 0;
 }

@@ -3,20 +3,13 @@
 #include "Tools/Utils.h"
 #include "engine/core/Runtime.h"
 
-std::vector<std::string> BalanceTester::BuildInfo() {
+std::vector<std::string> BalanceTester::BuildInfo() const {
     std::vector<std::string> lines;
     EnemyStats basic = EnemyStats::CreateRegularStats(balance_.basicEnemyStats);
     for (int wave = 1; wave <= targetWave; ++wave) {
-        BalanceSettings::CycleValues cycle = balance_.GetCycleValues(wave);
-        cycle_ = cycle.cycle;
-        cycleStart_ = cycle.cycleStart;
-        cycleEnd_ = cycle.cycleEnd;
-        progress_ = cycle.progress;
-        const int enemyCount = balance_.CalculateEnemyCount(wave, progress_);
-        // Walking up from wave 1, every wave is the highest reached, so each cycle end has its
-        // boss.
-        bossWave_ = wave == cycleEnd_;
-        targetCount_ = enemyCount + (bossWave_ ? 1 : 0);
+        const float progress = balance_.GetCycleValues(wave).progress;
+        // Regular enemies only: a boss wave's boss pays through its own payout.
+        const int enemyCount = balance_.CalculateEnemyCount(wave, progress);
         if (wave > 1) {
             balance_.IncreaseStatsToWave(basic, wave);
         }
@@ -29,14 +22,13 @@ std::vector<std::string> BalanceTester::BuildInfo() {
         lines.push_back("<color=lightblue>Tower Price: </color>" +
                         Utils::FormatFixed(towerPrice, 4) + " (" +
                         Utils::FormatMoney(Utils::RoundToMultipleOfFive(towerPrice)) + ")");
-        // The boss is not counted: its pay is its own.
         lines.push_back("<color=lightblue>Income: </color>" +
                         Utils::FormatMoney(basic.value * static_cast<double>(enemyCount)));
     }
     return lines;
 }
 
-void BalanceTester::PrintInfo() {
+void BalanceTester::PrintInfo() const {
     engine::Log& log = engine::Runtime::Current().GetLog();
     for (const std::string& line : BuildInfo()) {
         log.Info(line);

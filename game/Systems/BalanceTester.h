@@ -18,16 +18,10 @@ public:
     void ResetWave() { targetWave = 1; }
     void IncreaseWave() { ++targetWave; }
     // The report lines, five per wave, in rich text as the design tools show them.
-    std::vector<std::string> BuildInfo();
+    std::vector<std::string> BuildInfo() const;
     // Writes BuildInfo to the runtime's log as information lines.
-    void PrintInfo();
+    void PrintInfo() const;
 
 private:
     const BalanceSettings& balance_;
-    int cycle_ = 0;
-    int cycleStart_ = 0;
-    int cycleEnd_ = 0;
-    float progress_ = 0.0f;
-    int targetCount_ = 0;
-    bool bossWave_ = false;
 };
