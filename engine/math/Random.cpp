@@ -1,5 +1,7 @@
 #include "engine/math/Random.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -51,6 +53,10 @@ float Random::Value() {
     return static_cast<float>(NextU64() >> 40) / kSteps;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    // Rounding of the product may step one float past max when Value() is exactly 1.
+    const float value = min + (max - min) * Value();
+    return min <= max ? std::clamp(value, min, max) : std::clamp(value, max, min);
+}
 
 }  // namespace engine
