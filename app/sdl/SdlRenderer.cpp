@@ -79,6 +79,17 @@ Placement Place(const engine::DrawItem& item, const View& view) {
     return {{pivot.x - center.x, pivot.y - center.y, w, h}, center, -item.rotation};
 }
 
+// The plain copy skips the software renderer's turning path, which costs a temporary surface
+// per copy even at no angle.
+void Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
+          const SDL_FRect& target, double angle, SDL_FPoint center, SDL_RendererFlip flip) {
+    if (angle == 0.0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer, texture, source, &target);
+    } else {
+        SDL_RenderCopyExF(renderer, texture, source, &target, angle, &center, flip);
+    }
+}
+
 SDL_RendererFlip Flips(const engine::DrawItem& item) {
     int flip = SDL_FLIP_NONE;
     if (item.flipX) {
@@ -211,8 +222,11 @@ void SdlRenderer::DrawPicture(const engine::DrawItem& item, const View& view) {
         // Sharp at the size drawn: stretched images by their larger stretch, sliced ones at the
         // scale of their border.
         float stretch = std::max(item.size.x / spriteWorld.x, item.size.y / spriteWorld.y);
-        if (item.kind == engine::DrawItem::Kind::Image &&
-            item.imageType == engine::Image::Type::Sliced) {
+        bool drawnSliced = item.kind == engine::DrawItem::Kind::Image &&
+                           (item.imageType == engine::Image::Type::Sliced ||
+                            (filled && item.fillMethod == engine::Image::FillMethod::Horizontal &&
+                             item.sprite->border.left + item.sprite->border.right > 0.0f));
+        if (drawnSliced) {
             stretch = item.borderScale * item.sprite->pixelsPerUnit;
         }
         texture = sprites_.Texture(renderer_, item.sprite->name, view.pixelsPerUnit * stretch);
@@ -224,6 +238,17 @@ void SdlRenderer::DrawPicture(const engine::DrawItem& item, const View& view) {
     if (item.kind == engine::DrawItem::Kind::Image &&
         item.imageType == engine::Image::Type::Sliced && texture != nullptr) {
         DrawSliced(item, view, texture);
+        return;
+    }
+    // A bar picture with side caps fills by growing, caps and all, instead of being cut: the
+    // rounded end travels with the fill.
+    const engine::SpriteBorder* border = item.sprite ? &item.sprite->border : nullptr;
+    if (filled && item.fillMethod == engine::Image::FillMethod::Horizontal && border != nullptr &&
+        border->left + border->right > 0.0f && texture != nullptr) {
+        engine::DrawItem grown = item;
+        grown.size.x *= item.fillAmount;
+        grown.pivot.x = item.fillAmount > 0.0f ? item.pivot.x / item.fillAmount : 0.0f;
+        DrawSliced(grown, view, texture);
         return;
     }
     bool radial =
@@ -249,7 +274,7 @@ void SdlRenderer::DrawPicture(const engine::DrawItem& item, const View& view) {
         p.rect.h -= cut;
         p.center.y -= cut;
     }
-    SDL_RenderCopyExF(renderer_, texture, &source, &p.rect, p.angle, &p.center, Flips(item));
+    Copy(renderer_, texture, &source, p.rect, p.angle, p.center, Flips(item));
 }
 
 void SdlRenderer::DrawSliced(const engine::DrawItem& item, const View& view, SDL_Texture* texture) {
@@ -276,22 +301,44 @@ void SdlRenderer::DrawSliced(const engine::DrawItem& item, const View& view, SDL
                               p.rect.w - sprite.border.right * toScreen * fitX, p.rect.w};
     const float screenY[4] = {0.0f, sprite.border.top * toScreen * fitY,
                               p.rect.h - sprite.border.bottom * toScreen * fitY, p.rect.h};
+    // Piece edges are rounded to whole pixels once, so neighbouring pieces share their edge
+    // exactly and no seam opens between them.
+    int edgeX[4];
+    int edgeY[4];
+    for (int i = 0; i < 4; ++i) {
+        edgeX[i] = static_cast<int>(std::lround(p.rect.x + screenX[i]));
+        edgeY[i] = static_cast<int>(std::lround(p.rect.y + screenY[i]));
+    }
+    SDL_FPoint pivot{p.rect.x + p.center.x, p.rect.y + p.center.y};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             SDL_Rect source{static_cast<int>(std::lround(sourceX[column])),
                             static_cast<int>(std::lround(sourceY[row])),
                             static_cast<int>(std::lround(sourceX[column + 1] - sourceX[column])),
                             static_cast<int>(std::lround(sourceY[row + 1] - sourceY[row]))};
-            SDL_FRect target{p.rect.x + screenX[column], p.rect.y + screenY[row],
-                             screenX[column + 1] - screenX[column],
-                             screenY[row + 1] - screenY[row]};
-            if (source.w <= 0 || source.h <= 0 || target.w <= 0.0f || target.h <= 0.0f) {
+            SDL_Rect target{edgeX[column], edgeY[row], edgeX[column + 1] - edgeX[column],
+                            edgeY[row + 1] - edgeY[row]};
+            if (target.w <= 0 || target.h <= 0) {
                 continue;
             }
+            // A middle with no pixels of its own (a pill whose caps meet) stretches the one
+            // pixel line between the caps.
+            if (source.w <= 0) {
+                source.x = std::clamp(source.x, 0, textureWidth - 1);
+                source.w = 1;
+            }
+            if (source.h <= 0) {
+                source.y = std::clamp(source.y, 0, textureHeight - 1);
+                source.h = 1;
+            }
             // Every piece turns about the one pivot of the whole image.
-            SDL_FPoint center{p.center.x - screenX[column], p.center.y - screenY[row]};
-            SDL_RenderCopyExF(renderer_, texture, &source, &target, p.angle, &center,
-                              SDL_FLIP_NONE);
+            if (p.angle == 0.0) {
+                SDL_RenderCopy(renderer_, texture, &source, &target);
+                continue;
+            }
+            SDL_Point center{static_cast<int>(std::lround(pivot.x)) - target.x,
+                             static_cast<int>(std::lround(pivot.y)) - target.y};
+            SDL_RenderCopyEx(renderer_, texture, &source, &target, p.angle, &center, SDL_FLIP_NONE);
         }
     }
 }
@@ -372,8 +419,7 @@ void SdlRenderer::DrawText(const engine::DrawItem& item, const View& view) {
                          static_cast<float>(r.height) * scale};
         SDL_FPoint center{pivot.x - left, pivot.y - top};
         Tint(r.texture, color);
-        SDL_RenderCopyExF(renderer_, r.texture, nullptr, &target, box.angle, &center,
-                          SDL_FLIP_NONE);
+        Copy(renderer_, r.texture, nullptr, target, box.angle, center, SDL_FLIP_NONE);
     };
     Uint8 alpha = Channel(item.color.a);
     if (label.outline) {

@@ -11,20 +11,30 @@ namespace engine {
 
 namespace {
 
-// The attribute text of the root <svg ...> element, or nothing when there is none.
+// The attribute text of the root <svg ...> element, or nothing when there is none. Comments are
+// skipped, so a commented-out element is not taken for the root.
 std::optional<std::string_view> RootElementAttributes(std::string_view text) {
     size_t pos = 0;
-    while ((pos = text.find("<svg", pos)) != std::string_view::npos) {
+    while ((pos = text.find('<', pos)) != std::string_view::npos) {
+        if (text.substr(pos).starts_with("<!--")) {
+            size_t end = text.find("-->", pos + 4);
+            if (end == std::string_view::npos) {
+                return std::nullopt;
+            }
+            pos = end + 3;
+            continue;
+        }
         size_t after = pos + 4;
-        if (after < text.size() && (std::isspace(static_cast<unsigned char>(text[after])) ||
-                                    text[after] == '>' || text[after] == '/')) {
+        if (text.substr(pos).starts_with("<svg") && after < text.size() &&
+            (std::isspace(static_cast<unsigned char>(text[after])) || text[after] == '>' ||
+             text[after] == '/')) {
             size_t end = text.find('>', after);
             if (end == std::string_view::npos) {
                 return std::nullopt;
             }
             return text.substr(after, end - after);
         }
-        pos = after;
+        ++pos;
     }
     return std::nullopt;
 }

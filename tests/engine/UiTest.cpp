@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRaycaster.h"
+
+namespace {
+
+using engine::Canvas;
+using engine::RectTransform;
+using engine::SceneObject;
+using engine::Vector2;
+using engine::Vector3;
+
+void ExpectNear(Vector2 actual, Vector2 expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+// A portrait camera showing 10 × 17.78 world units around the origin, as the game's camera
+// scaler sets it, and one canvas over it.
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneObject& eye = runtime_.CreateObject("camera");
+        eye.GetTransform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+        camera_ = &eye.AddComponent<engine::Camera>();
+        camera_->SetPixelSize(540, 960);
+        camera_->SetOrthographicSize(10.0f * 960.0f / 540.0f * 0.5f);
+        canvas_ = &runtime_.CreateObject("canvas").AddComponent<Canvas>();
+    }
+
+    RectTransform& AddElement(const std::string& name, Vector2 position, Vector2 size,
+                              SceneObject* parent = nullptr) {
+        SceneObject& object = runtime_.CreateObject(name, parent ? parent : &canvas_->Object());
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.SetSize(size);
+        rect.SetAnchoredPosition(position);
+        return rect;
+    }
+
+    engine::Image& AddImage(const std::string& name, Vector2 position, Vector2 size,
+                            SceneObject* parent = nullptr) {
+        return AddElement(name, position, size, parent).Object().AddComponent<engine::Image>();
+    }
+
+    std::string HitName(Vector2 screen) {
+        engine::Graphic* hit = engine::UiRaycaster::Raycast(runtime_, screen);
+        return hit ? hit->Object().Name() : "";
+    }
+
+    engine::Runtime runtime_{{.echoLog = false}};
+    engine::Camera* camera_ = nullptr;
+    Canvas* canvas_ = nullptr;
+};
+
+TEST_F(UiTest, CanvasSizeFollowsTheScreenAgainstTheReference) {
+    struct Case {
+        int width, height;
+        float match;
+        Vector2 size;
+        float scale;
+    };
+    const Case cases[] = {
+        {540, 960, 0.0f, {1080.0f, 1920.0f}, 0.5f},
+        {1080, 1440, 0.0f, {1080.0f, 1440.0f}, 1.0f},
+        {1080, 2340, 0.0f, {1080.0f, 2340.0f}, 1.0f},
+        {1080, 1440, 1.0f, {1440.0f, 1920.0f}, 0.75f},
+    };
+    for (const Case& c : cases) {
+        camera_->SetPixelSize(c.width, c.height);
+        canvas_->matchWidthOrHeight = c.match;
+        canvas_->Refresh();
+        ExpectNear(canvas_->Size(), c.size);
+        EXPECT_NEAR(canvas_->ScaleFactor(), c.scale, 1e-5f);
+    }
+}
+
+TEST_F(UiTest, ElementsShareTheWorldWithTheBoard) {
+    // Canvas units from the lower-left corner: the centre of the canvas is the world origin and
+    // one world unit is 108 canvas units.
+    RectTransform& slot = AddElement("slot", {540.0f, 960.0f}, {216.0f, 108.0f});
+    Vector3 center = slot.WorldCenter();
+    EXPECT_NEAR(center.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(center.y, 0.0f, 1e-4f);
+    engine::Rect world = slot.WorldRect();
+    EXPECT_NEAR(world.width, 2.0f, 1e-4f);
+    EXPECT_NEAR(world.height, 1.0f, 1e-4f);
+
+    RectTransform& corner = AddElement("corner", {108.0f, 216.0f}, {10.0f, 10.0f});
+    ExpectNear(corner.WorldCenter().XY(), {-4.0f, -6.8889f});
+    ExpectNear(canvas_->GetPositionInCanvas({-4.0f, -6.8889f, 0.0f}), {108.0f, 216.0f}, 0.01f);
+    ExpectNear(canvas_->GetPositionInCanvas(corner.WorldCenter()), corner.AnchoredPosition(),
+               0.01f);
+
+    // A tower parented to the slot stands where the slot is.
+    SceneObject& tower = runtime_.CreateObject("tower", &slot.Object());
+    engine::Sprite sprite;
+    sprite.name = "tower";
+    sprite.pixelSize = {108.0f, 108.0f};
+    tower.AddComponent<engine::SpriteRenderer>(sprite);
+    engine::DrawList list;
+    list.Build(runtime_);
+    const engine::DrawItem* towerItem = nullptr;
+    for (const auto& item : list.Items()) {
+        if (item.kind == engine::DrawItem::Kind::Sprite) {
+            towerItem = &item;
+        }
+    }
+    ASSERT_NE(towerItem, nullptr);
+    ExpectNear(towerItem->position.XY(), center.XY());
+    EXPECT_NEAR(towerItem->size.x, 1.0f / 108.0f, 1e-6f)
+        << "a sprite below the canvas keeps its own size in canvas units";
+}
+
+TEST_F(UiTest, AnchorsPlaceAndStretchWithinTheParent) {
+    RectTransform& panel = AddElement("panel", {0.0f, 0.0f}, {0.0f, 0.0f});
+    panel.SetAnchors({0.0f, 0.0f}, {1.0f, 0.25f});
+    panel.SetSizeDelta({0.0f, 0.0f});
+    panel.SetPivot({0.0f, 0.0f});
+    panel.SetAnchoredPosition({0.0f, 0.0f});
+    ExpectNear(panel.Size(), {1080.0f, 480.0f});
+
+    RectTransform& button = AddElement("button", {0.0f, 0.0f}, {100.0f, 60.0f}, &panel.Object());
+    button.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    button.SetPivot({1.0f, 1.0f});
+    button.SetAnchoredPosition({-20.0f, -10.0f});
+    // Top-right of the panel in world: x = 5, y = -8.889 + 480 / 108.
+    engine::Rect rect = button.WorldRect();
+    EXPECT_NEAR(rect.Max().x, 5.0f - 20.0f / 108.0f, 1e-3f);
+    EXPECT_NEAR(rect.Max().y, -8.8889f + (480.0f - 10.0f) / 108.0f, 1e-3f);
+    EXPECT_NEAR(rect.width, 100.0f / 108.0f, 1e-4f);
+}
+
+TEST_F(UiTest, ResizingKeepsEveryAnchoredPosition) {
+    RectTransform& topBand = AddElement("top band", {0.0f, -50.0f}, {0.0f, 100.0f});
+    topBand.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    topBand.SetSizeDelta({0.0f, 100.0f});
+    RectTransform& settings =
+        AddElement("settings", {-60.0f, 0.0f}, {80.0f, 80.0f}, &topBand.Object());
+    settings.SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
+    settings.SetAnchoredPosition({-60.0f, 0.0f});
+    const Vector2 bandPosition = topBand.AnchoredPosition();
+    const Vector2 settingsPosition = settings.AnchoredPosition();
+
+    // A taller phone: the canvas grows, the band stays glued to the top.
+    camera_->SetPixelSize(540, 1170);
+    camera_->SetOrthographicSize(10.0f * 1170.0f / 540.0f * 0.5f);
+    runtime_.Step(1.0f / 60.0f);
+    ExpectNear(canvas_->Size(), {1080.0f, 2340.0f});
+    ExpectNear(topBand.AnchoredPosition(), bandPosition);
+    ExpectNear(settings.AnchoredPosition(), settingsPosition);
+    EXPECT_NEAR(topBand.WorldRect().Max().y, camera_->OrthographicSize(), 1e-3f);
+
+    // Changing the band's size and pivot keeps the anchored positions below it too.
+    topBand.SetSizeDelta({-200.0f, 160.0f});
+    topBand.SetPivot({0.0f, 1.0f});
+    ExpectNear(topBand.AnchoredPosition(), bandPosition);
+    ExpectNear(settings.AnchoredPosition(), settingsPosition);
+    EXPECT_NEAR(settings.WorldCenter().x, topBand.WorldRect().Max().x - 60.0f / 108.0f, 1e-3f);
+}
+
+TEST_F(UiTest, CanvasSortsAsOneUnitAndGraphicsDrawInTreeOrder) {
+    engine::Sprite sprite;
+    sprite.name = "s";
+    sprite.pixelSize = {108.0f, 108.0f};
+    auto addSprite = [&](const std::string& name, int layer) {
+        runtime_.CreateObject(name).AddComponent<engine::SpriteRenderer>(sprite).sortingLayer =
+            layer;
+    };
+    canvas_->sortingLayer = 1;
+    addSprite("ground", 0);
+    addSprite("panel tower", 2);
+    auto& back = AddImage("back", {540.0f, 960.0f}, {100.0f, 100.0f});
+    AddImage("front child", {0.0f, 0.0f}, {50.0f, 50.0f}, &back.Object());
+    AddElement("label", {540.0f, 960.0f}, {100.0f, 100.0f})
+        .Object()
+        .AddComponent<engine::Text>()
+        .text = "12";
+    // A canvas inside the canvas is part of it.
+    AddImage("nested", {0.0f, 0.0f}, {10.0f, 10.0f}).Object().AddComponent<Canvas>();
+    // Without a rectangle or outside a canvas a graphic is not drawn.
+    runtime_.CreateObject("no rect", &canvas_->Object()).AddComponent<engine::Image>();
+    AddElement("loose", {0.0f, 0.0f}, {1.0f, 1.0f}).Object().SetParent(nullptr);
+
+    engine::DrawList list;
+    list.Build(runtime_);
+    std::vector<std::string> names;
+    for (const auto& item : list.Items()) {
+        names.push_back(item.source->Object().Name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"ground", "back", "front child", "label", "nested",
+                                               "panel tower"}));
+    EXPECT_EQ(list.Items()[3].kind, engine::DrawItem::Kind::Text);
+    EXPECT_NEAR(list.Items()[3].fontSize, 48.0f / 108.0f, 1e-5f);
+}
+
+TEST_F(UiTest, AlphaGroupsMultiplyDownTheTree) {
+    auto& view = AddElement("view", {540.0f, 960.0f}, {400.0f, 400.0f});
+    view.Object().AddComponent<engine::CanvasGroup>().alpha = 0.5f;
+    auto& inner = AddElement("inner", {200.0f, 200.0f}, {100.0f, 100.0f}, &view.Object());
+    inner.Object().AddComponent<engine::CanvasGroup>().alpha = 0.5f;
+    auto& image = inner.Object().AddComponent<engine::Image>();
+    image.color.a = 0.8f;
+    auto& independent = AddImage("independent", {0.0f, 0.0f}, {10.0f, 10.0f}, &view.Object());
+    auto& own = independent.Object().AddComponent<engine::CanvasGroup>();
+    own.alpha = 0.9f;
+    own.ignoreParentGroups = true;
+
+    engine::DrawList list;
+    list.Build(runtime_);
+    ASSERT_EQ(list.Items().size(), 2u);
+    EXPECT_NEAR(list.Items()[0].color.a, 0.2f, 1e-5f);
+    EXPECT_NEAR(list.Items()[1].color.a, 0.9f, 1e-5f);
+}
+
+TEST_F(UiTest, ImageFillStaysWithinZeroAndOne) {
+    auto& bar = AddImage("bar", {540.0f, 960.0f}, {600.0f, 40.0f});
+    bar.type = engine::Image::Type::Filled;
+    for (auto [set, expected] : {std::pair{0.4f, 0.4f}, {-1.0f, 0.0f}, {3.0f, 1.0f}}) {
+        bar.SetFillAmount(set);
+        EXPECT_EQ(bar.FillAmount(), expected);
+    }
+}
+
+TEST_F(UiTest, SliderClampsNotifiesOnChangeAndMovesFillAndHandle) {
+    RectTransform& root = AddElement("slider", {540.0f, 960.0f}, {540.0f, 40.0f});
+    auto& slider = root.Object().AddComponent<engine::Slider>();
+    RectTransform& fill = AddElement("fill", {0.0f, 0.0f}, {0.0f, 0.0f}, &root.Object());
+    fill.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    fill.SetPivot({0.0f, 0.5f});
+    RectTransform& handle = AddElement("handle", {0.0f, 0.0f}, {40.0f, 40.0f}, &root.Object());
+    slider.SetFillRect(&fill);
+    slider.SetHandleRect(&handle);
+    slider.SetRange(0.0f, 10.0f);
+    std::vector<float> heard;
+    slider.AddValueChangedListener([&](float value) { heard.push_back(value); });
+
+    slider.SetValue(2.5f);
+    slider.SetValue(2.5f);
+    slider.SetValue(25.0f);
+    slider.SetValueWithoutNotify(5.0f);
+    EXPECT_EQ(heard, (std::vector<float>{2.5f, 10.0f}));
+    EXPECT_EQ(slider.NormalizedValue(), 0.5f);
+    EXPECT_EQ(fill.AnchorMax().x, 0.5f);
+    EXPECT_EQ(handle.AnchorMin().x, 0.5f);
+    EXPECT_EQ(handle.AnchorMax().x, 0.5f);
+    ExpectNear(fill.Size(), {270.0f, 40.0f});
+
+    slider.wholeNumbers = true;
+    slider.SetValue(3.4f);
+    EXPECT_EQ(slider.Value(), 3.0f);
+    slider.wholeNumbers = false;
+
+    // The finger at three quarters of the slide area; the screen is 540 wide, the slider spans
+    // the middle half of it.
+    Vector2 screen{135.0f + 0.75f * 270.0f, 480.0f};
+    slider.SetValueFromScreenPoint(screen);
+    EXPECT_NEAR(slider.Value(), 7.5f, 1e-3f);
+    // A view whose alpha group is not interactable ignores the finger.
+    root.Object().AddComponent<engine::CanvasGroup>().interactable = false;
+    slider.SetValueFromScreenPoint({135.0f, 480.0f});
+    EXPECT_NEAR(slider.Value(), 7.5f, 1e-3f);
+}
+
+TEST_F(UiTest, RaycastFindsTheTopmostTargetUnderThePoint) {
+    const Vector2 middle{270.0f, 480.0f};
+    EXPECT_EQ(HitName(middle), "");
+    AddImage("background", {540.0f, 960.0f}, {1080.0f, 1920.0f});
+    AddImage("button", {540.0f, 960.0f}, {200.0f, 100.0f});
+    AddElement("label", {540.0f, 960.0f}, {200.0f, 100.0f})
+        .Object()
+        .AddComponent<engine::Text>()
+        .text = "BUY";
+    EXPECT_EQ(HitName(middle), "button") << "a label does not catch the finger";
+    EXPECT_EQ(HitName({20.0f, 20.0f}), "background");
+    EXPECT_EQ(HitName({-5.0f, 20.0f}), "") << "outside the view";
+
+    auto& overlay = AddImage("overlay", {540.0f, 960.0f}, {1080.0f, 1920.0f});
+    overlay.color.a = 0.0f;
+    EXPECT_EQ(HitName(middle), "overlay") << "an invisible blocker still blocks";
+    overlay.raycastTarget = false;
+    EXPECT_EQ(HitName(middle), "button");
+    overlay.raycastTarget = true;
+    overlay.Object().AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
+    EXPECT_EQ(HitName(middle), "button");
+
+    // A canvas on a higher layer is on top whatever the creation order.
+    auto& popup = runtime_.CreateObject("popup canvas").AddComponent<Canvas>();
+    popup.sortingLayer = -1;
+    AddImage("popup", {540.0f, 960.0f}, {50.0f, 50.0f}, &popup.Object());
+    EXPECT_EQ(HitName(middle), "button");
+    popup.sortingLayer = 5;
+    EXPECT_EQ(HitName(middle), "popup");
+    popup.Object().SetActive(false);
+
+    // A turned element is hit along its turned shape.
+    auto& bar = AddImage("bar", {540.0f, 1500.0f}, {600.0f, 40.0f});
+    bar.GetTransform().SetLocalRotation(engine::Quaternion::FromZDegrees(90.0f));
+    EXPECT_EQ(HitName({270.0f, 750.0f + 140.0f}), "bar");
+    EXPECT_EQ(HitName({270.0f + 140.0f, 750.0f}), "background");
+    auto hits = engine::UiRaycaster::RaycastAll(runtime_, middle);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[1]->Object().Name(), "background");
+}
+
+}  // namespace
