@@ -233,7 +233,11 @@ void SdlRenderer::DrawPicture(const engine::DrawItem& item, const View& view) {
         if (texture == nullptr) {
             return;
         }
-        Tint(texture, ToSdl(item.color));
+        SDL_Color tint = ToSdl(item.color);
+        Tint(texture, tint);
+        SDL_SetTextureBlendMode(texture, tint.a == 255 && sprites_.IsOpaque(texture)
+                                             ? SDL_BLENDMODE_NONE
+                                             : SDL_BLENDMODE_BLEND);
     }
     if (item.kind == engine::DrawItem::Kind::Image &&
         item.imageType == engine::Image::Type::Sliced && texture != nullptr) {

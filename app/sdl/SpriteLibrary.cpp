@@ -31,6 +31,19 @@ uint8_t Unpremultiply(uint32_t channel, uint32_t alpha) {
     return static_cast<uint8_t>(std::min<uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
 }
 
+bool FullyOpaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                      y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 SpriteLibrary::SpriteLibrary() = default;
@@ -138,9 +151,14 @@ SDL_Texture* SpriteLibrary::Texture(SDL_Renderer* renderer, std::string_view nam
     int height = std::clamp(static_cast<int>(std::ceil(world.y * scale)), 1, kMaxTextureSide);
     SDL_Surface* surface = Rasterise(name, width, height);
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
     if (surface != nullptr) {
+        opaque = FullyOpaque(surface);
         texture = SDL_CreateTextureFromSurface(renderer, surface);
         SDL_FreeSurface(surface);
+    }
+    if (texture != nullptr && opaque) {
+        opaque_.insert(texture);
     }
     if (texture != nullptr) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -155,6 +173,7 @@ void SpriteLibrary::ForgetRenderer(SDL_Renderer* renderer) {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (std::get<0>(it->first) == renderer) {
             if (it->second != nullptr) {
+                opaque_.erase(it->second);
                 SDL_DestroyTexture(it->second);
             }
             it = textures_.erase(it);

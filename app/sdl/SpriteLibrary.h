@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -38,6 +39,9 @@ public:
     // step is rasterised once, so scale animations and many sizes of one sprite share a few
     // textures. nullptr for an unknown name.
     SDL_Texture* Texture(SDL_Renderer* renderer, std::string_view name, float pixelsPerUnit);
+    // True for a texture of this library without any transparent pixel: it may be copied
+    // without blending, which the software renderer does several times faster.
+    bool IsOpaque(SDL_Texture* texture) const { return opaque_.contains(texture); }
     // Drops the textures of a renderer that is about to be destroyed.
     void ForgetRenderer(SDL_Renderer* renderer);
 
@@ -45,6 +49,7 @@ private:
     engine::SpriteCatalog catalog_;
     std::map<std::string, RsvgHandle*, std::less<>> handles_;
     std::map<std::tuple<SDL_Renderer*, std::string, int>, SDL_Texture*> textures_;
+    std::set<SDL_Texture*> opaque_;
 };
 
 }  // namespace app

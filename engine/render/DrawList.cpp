@@ -33,6 +33,21 @@ DrawItem SpriteItem(const SpriteRenderer& renderer) {
     return item;
 }
 
+// Shrinks the item to the picture's proportions and centres it on the rectangle's centre.
+void FitAspect(DrawItem& item, Vector2 pictureSize, Vector3 center) {
+    if (pictureSize.x <= 0.0f || pictureSize.y <= 0.0f || item.size.y <= 0.0f) {
+        return;
+    }
+    float picture = pictureSize.x / pictureSize.y;
+    if (item.size.x / item.size.y > picture) {
+        item.size.x = item.size.y * picture;
+    } else {
+        item.size.y = item.size.x / picture;
+    }
+    item.position = center;
+    item.pivot = {0.5f, 0.5f};
+}
+
 DrawItem GraphicItem(const Graphic& graphic, const RectTransform& rect) {
     const Transform& t = graphic.GetTransform();
     Vector3 scale = t.LossyScale();
@@ -54,6 +69,10 @@ DrawItem GraphicItem(const Graphic& graphic, const RectTransform& rect) {
             // At the reference pixels per unit one sprite pixel is one canvas unit.
             item.borderScale =
                 std::fabs(scale.y) * Sprite::kReferencePixelsPerUnit / image->sprite->pixelsPerUnit;
+        }
+        if (image->sprite && image->preserveAspect) {
+            FitAspect(item, image->sprite->pixelSize,
+                      t.TransformPoint(Vector3{rect.LocalRect().Center()}));
         }
         item.imageType = image->type;
         item.fillMethod = image->fillMethod;

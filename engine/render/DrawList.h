@@ -1,8 +1,10 @@
 // Builds the frame's drawing from the runtime's state: every visible sprite renderer and every
 // canvas graphic, back to front. Sprites, drawing groups and canvases sort by (layer, order,
 // depth, creation); a group's renderers and a canvas's graphics stay together at the group's or
-// canvas's place, graphics in tree order (later children on top). Backends draw Items() in order;
-// headless runs build it too so tests read the same order a player would see.
+// canvas's place, graphics in tree order (later children on top). A sprite renderer below a
+// canvas still sorts by its own keys, so a tower in a panel slot can stand above the panel.
+// Backends draw Items() in order; headless runs build it too, so tests read the order a player
+// would see.
 #pragma once
 
 #include <vector>

@@ -20,6 +20,9 @@ public:
     std::optional<Sprite> sprite;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
+    // Draws the sprite at its own proportions, as large as fits, centred in the rectangle (for
+    // icons in slots of another shape).
+    bool preserveAspect = false;
 
     // Only a Filled image uses it; kept within 0..1.
     float FillAmount() const { return fillAmount_; }

@@ -183,6 +183,8 @@ TEST_F(RendererTest, OrderFlipRotationAndAlphaShowInThePicture) {
     turned.GetTransform().SetLocalRotation(engine::Quaternion::FromZDegrees(90.0f));
     auto& glass = AddSprite("glass", {0.0f, -4.0f});
     glass.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    // An opaque picture faded by its colour must still blend.
+    AddSprite("red", {2.0f, -4.0f}).color.a = 0.5f;
     auto& hidden = AddSprite("red", {0.0f, 6.0f});
     hidden.color.a = 0.0f;
 
@@ -199,6 +201,8 @@ TEST_F(RendererTest, OrderFlipRotationAndAlphaShowInThePicture) {
     // Half-transparent red over the green background.
     EXPECT_TRUE(Near(WorldPixel(shot.get(), {0.0f, -4.0f}), {128, 64, 0, 255}, 8))
         << Describe(WorldPixel(shot.get(), {0.0f, -4.0f}));
+    EXPECT_TRUE(Near(WorldPixel(shot.get(), {2.0f, -4.0f}), {128, 64, 0, 255}, 8))
+        << Describe(WorldPixel(shot.get(), {2.0f, -4.0f}));
     EXPECT_TRUE(Near(WorldPixel(shot.get(), {0.0f, 6.0f}), kBackground));
 }
 

@@ -226,6 +226,24 @@ TEST_F(UiTest, AlphaGroupsMultiplyDownTheTree) {
     EXPECT_NEAR(list.Items()[1].color.a, 0.9f, 1e-5f);
 }
 
+TEST_F(UiTest, PreservedAspectFitsThePictureCentredInTheRectangle) {
+    auto& icon = AddImage("icon", {540.0f, 960.0f}, {216.0f, 108.0f});
+    icon.GetRectTransform()->SetPivot({0.0f, 0.0f});
+    icon.GetRectTransform()->SetAnchoredPosition({540.0f, 960.0f});
+    engine::Sprite tall;
+    tall.name = "tall";
+    tall.pixelSize = {50.0f, 100.0f};
+    icon.sprite = tall;
+    icon.preserveAspect = true;
+    engine::DrawList list;
+    list.Build(runtime_);
+    ASSERT_EQ(list.Items().size(), 1u);
+    const engine::DrawItem& item = list.Items()[0];
+    ExpectNear(item.size, {0.5f, 1.0f});
+    ExpectNear(item.position.XY(), {1.0f, 0.5f});
+    ExpectNear(item.pivot, {0.5f, 0.5f});
+}
+
 TEST_F(UiTest, ImageFillStaysWithinZeroAndOne) {
     auto& bar = AddImage("bar", {540.0f, 960.0f}, {600.0f, 40.0f});
     bar.type = engine::Image::Type::Filled;
