@@ -144,17 +144,7 @@ void Localization::SelectLanguage(size_t index) {
         return;
     }
     current_ = languages_[index];
-    // Run from a list of ids so that listeners removed on the way are skipped.
-    std::vector<int> ids;
-    for (const auto& [id, listener] : listeners_) {
-        ids.push_back(id);
-    }
-    for (int id : ids) {
-        if (auto it = listeners_.find(id); it != listeners_.end()) {
-            LanguageListener listener = it->second;
-            listener();
-        }
-    }
+    OnLanguageChanged.Raise();
 }
 
 std::string Localization::Text(std::string_view term) const {
@@ -171,16 +161,6 @@ std::string Localization::Text(std::string_view term) const {
         Report("the localization term \"" + std::string(term) + "\" has no text");
     }
     return std::string(term);
-}
-
-int Localization::AddLanguageListener(LanguageListener listener) {
-    const int id = nextListenerId_++;
-    listeners_.emplace(id, std::move(listener));
-    return id;
-}
-
-void Localization::RemoveLanguageListener(int id) {
-    listeners_.erase(id);
 }
 
 }  // namespace engine

@@ -4,19 +4,18 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace engine {
 
 class Localization {
 public:
-    using LanguageListener = std::function<void()>;
-
     // Reads a terms table: a header row "Term,English,Spanish,..." in which a language column is
     // enabled when its header is not empty, then one row per term. On failure the table loaded
     // before stays in use and `error` holds one line naming the file and the line.
@@ -34,10 +33,9 @@ public:
     // empty; the term itself when no language has a text for it (logged once per term).
     std::string Text(std::string_view term) const;
 
-    // Listeners run after every change of the current language, so views can re-read their
-    // texts. A listener may remove itself or others while they run.
-    int AddLanguageListener(LanguageListener listener);
-    void RemoveLanguageListener(int id);
+    // Raised after every change of the current language (also by a reload that changes it), so
+    // views can re-read their texts.
+    Event<> OnLanguageChanged;
 
 private:
     void SelectLanguage(size_t index);
@@ -48,8 +46,6 @@ private:
     // Per term, one text per enabled language.
     std::map<std::string, std::vector<std::string>, std::less<>> texts_;
     mutable std::set<std::string, std::less<>> reportedUnknown_;
-    std::map<int, LanguageListener> listeners_;
-    int nextListenerId_ = 1;
 };
 
 }  // namespace engine

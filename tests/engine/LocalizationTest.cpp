@@ -79,33 +79,20 @@ TEST_F(LocalizationTest, UnknownTermsShowTheTermAndAreLoggedOnce) {
     EXPECT_NE(Log().Lines()[1].text.find("\"NO TEXT\""), std::string::npos);
 }
 
-TEST_F(LocalizationTest, SwitchingLanguageNotifiesListenersOfRealChangesOnly) {
+TEST_F(LocalizationTest, SwitchingLanguageRaisesTheEventOnRealChangesOnly) {
     std::vector<std::string> seen;
-    const int id = texts_.AddLanguageListener([&] { seen.push_back(texts_.CurrentLanguage()); });
+    engine::ScopedConnection connection =
+        texts_.OnLanguageChanged.Subscribe([&] { seen.push_back(texts_.CurrentLanguage()); });
     texts_.SetCurrentLanguage("German");
     texts_.SetCurrentLanguage("German");
     texts_.SetCurrentLanguage("Klingon");
     EXPECT_EQ(texts_.CurrentLanguage(), "German");
     EXPECT_EQ(Log().Lines().size(), 1u);
     EXPECT_TRUE(Log().Contains("\"Klingon\""));
-    texts_.RemoveLanguageListener(id);
-    texts_.SetCurrentLanguage("Spanish");
-    EXPECT_EQ(seen, (std::vector<std::string>{"German"}));
-}
-
-TEST_F(LocalizationTest, ListenerMayRemoveAnotherWhileTheyRun) {
-    int second = 0;
-    int secondCalls = 0;
-    int firstCalls = 0;
-    texts_.AddLanguageListener([&] {
-        ++firstCalls;
-        texts_.RemoveLanguageListener(second);
-    });
-    second = texts_.AddLanguageListener([&] { ++secondCalls; });
-    texts_.SetCurrentLanguage("Spanish");
-    texts_.SetCurrentLanguage("German");
-    EXPECT_EQ(firstCalls, 2);
-    EXPECT_EQ(secondCalls, 0);
+    // A reload that drops the current language changes it too.
+    std::string error;
+    ASSERT_TRUE(texts_.LoadText("Term,French\nWAVE,VAGUE\n", "other.csv", error));
+    EXPECT_EQ(seen, (std::vector<std::string>{"German", "French"}));
 }
 
 TEST_F(LocalizationTest, ReloadKeepsTheLanguageWhenStillOffered) {
