@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/MemoryStore.h"
@@ -15,15 +16,19 @@ Runtime::Runtime(RuntimeOptions options)
     : random_(options.seed),
       routines_(time_),
       tweens_(std::make_unique<TweenManager>(time_)),
+      physics_(std::make_unique<PhysicsWorld>()),
       store_(options.store ? std::move(options.store) : std::make_unique<MemoryStore>()),
       texts_(std::make_unique<Localization>()),
       platform_(options.platform ? std::move(options.platform) : std::make_unique<Platform>()) {
     assert(current_ == nullptr && "one runtime at a time");
     log_.SetEcho(options.echoLog);
+    physicsStage_ = physics_.get();
     current_ = this;
 }
 
 Runtime::~Runtime() {
+    // Tearing down is no play: no trigger reports the colliders that go.
+    physics_->Shutdown();
     // Objects go first, while the services they unsubscribe from still exist.
     for (auto& object : objects_) {
         if (object && !object->destroyed_) {

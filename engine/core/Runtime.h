@@ -23,6 +23,7 @@ class SceneObject;
 class Component;
 class TweenManager;
 class Localization;
+class PhysicsWorld;
 
 // A step of the frame that a front end plugs in (input dispatch, physics, drawing).
 class FrameStage {
@@ -54,6 +55,8 @@ public:
     Log& GetLog() { return log_; }
     RoutineScheduler& Routines() { return routines_; }
     TweenManager& Tweens() { return *tweens_; }
+    // Runs as the physics stage unless a front end plugs in another.
+    PhysicsWorld& Physics() { return *physics_; }
     PreferenceStore& Prefs() { return *store_; }
     Localization& Texts() { return *texts_; }
     Platform& GetPlatform() { return *platform_; }
@@ -90,6 +93,7 @@ private:
     Random random_;
     RoutineScheduler routines_;
     std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<PreferenceStore> store_;
     std::unique_ptr<Localization> texts_;
     std::unique_ptr<Platform> platform_;

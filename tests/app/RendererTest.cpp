@@ -324,6 +324,32 @@ TEST_F(RendererTest, FailuresNameTheFile) {
     EXPECT_NE(error.find("font.ttf"), std::string::npos) << error;
 }
 
+TEST_F(RendererTest, TextTexturesServeEveryColourAndExpireWhenUnused) {
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888),
+                      &SDL_FreeSurface);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(target.get());
+    ASSERT_NE(software, nullptr);
+    auto render = [&](const std::string& text) {
+        return texts_.Render(software, text, 20, true, 0, app::TextRenderer::Align::Center);
+    };
+    auto first = render("125");
+    ASSERT_NE(first.texture, nullptr);
+    EXPECT_GT(first.width, 0);
+    EXPECT_EQ(render("125").texture, first.texture) << "one white texture for every tint";
+    EXPECT_EQ(render("").texture, nullptr);
+    // A counter that changes every frame leaves only its recent values behind.
+    for (int frame = 0; frame < 300; ++frame) {
+        render("kept");
+        render(std::to_string(frame));
+        texts_.EndFrame();
+    }
+    EXPECT_LE(texts_.CachedCount(), 125u);
+    EXPECT_EQ(render("kept").texture, render("kept").texture);
+    texts_.ForgetRenderer(software);
+    EXPECT_EQ(texts_.CachedCount(), 0u);
+    SDL_DestroyRenderer(software);
+}
+
 TEST(RendererContentTest, EveryGameSpriteLoadsAndRasterises) {
     app::SpriteLibrary library;
     std::string error;

@@ -1,0 +1,230 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ITriggerListener.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+namespace {
+bool CreatedBefore(const Collider2D* a, const Collider2D* b) {
+    return a->CreationIndex() < b->CreationIndex();
+}
+}  // namespace
+
+bool PhysicsWorld::SetCellSize(float cellSize) {
+    if (!grid_.SetCellSize(cellSize)) {
+        return false;
+    }
+    // Every range was measured in the old cells.
+    std::fill(ranges_.begin(), ranges_.end(), CellRange{});
+    gridDirty_ = true;
+    return true;
+}
+
+void PhysicsWorld::Add(Collider2D& collider) {
+    collider.world_ = this;
+    collider.creation_ = nextCreation_++;
+    collider.slot_ = static_cast<uint32_t>(colliders_.size());
+    colliders_.push_back(&collider);
+}
+
+void PhysicsWorld::Remove(Collider2D& collider, bool reportLeaving) {
+    colliders_[collider.slot_] = nullptr;
+    ++removedCount_;
+    collider.world_ = nullptr;
+    // A trigger that goes drops what it held: its own listeners are going with it.
+    collider.contacts_.clear();
+    if (shutDown_) {
+        return;
+    }
+
+    // Listeners may run game code, so the triggers are found first and told afterwards.
+    std::vector<Collider2D*> left;
+    for (Collider2D* trigger : colliders_) {
+        if (trigger == nullptr || trigger->contacts_.empty()) {
+            continue;
+        }
+        auto& contacts = trigger->contacts_;
+        auto it = std::lower_bound(contacts.begin(), contacts.end(), &collider, CreatedBefore);
+        if (it != contacts.end() && *it == &collider) {
+            contacts.erase(it);
+            left.push_back(trigger);
+        }
+    }
+    if (reportLeaving) {
+        for (Collider2D* trigger : left) {
+            Deliver({trigger, &collider, false});
+        }
+    }
+}
+
+void PhysicsWorld::Shutdown() {
+    shutDown_ = true;
+    for (Collider2D* collider : colliders_) {
+        if (collider != nullptr) {
+            collider->contacts_.clear();
+        }
+    }
+}
+
+void PhysicsWorld::Compact() {
+    std::erase(colliders_, nullptr);
+    removedCount_ = 0;
+    for (uint32_t i = 0; i < colliders_.size(); ++i) {
+        colliders_[i]->slot_ = i;
+    }
+    // Slots moved, so the binned ranges no longer belong to their colliders.
+    ranges_.assign(colliders_.size(), CellRange{});
+    shapes_.resize(colliders_.size());
+    gridDirty_ = true;
+}
+
+void PhysicsWorld::Refresh() {
+    if (removedCount_ > 0) {
+        Compact();
+    }
+    if (ranges_.size() != colliders_.size()) {
+        ranges_.resize(colliders_.size(), CellRange{});
+        shapes_.resize(colliders_.size());
+        gridDirty_ = true;
+    }
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        const Collider2D& collider = *colliders_[i];
+        CellRange range{};
+        if (collider.Participates()) {
+            WorldShape shape = collider.ComputeWorldShape();
+            // A shape with a NaN or an infinity overlaps nothing and is left out of the grid.
+            if (shape.IsFinite()) {
+                shapes_[i] = shape;
+                range = grid_.RangeOf(shape.Bounds());
+            }
+        }
+        if (range != ranges_[i]) {
+            ranges_[i] = range;
+            gridDirty_ = true;
+        }
+    }
+    if (gridDirty_) {
+        grid_.Build(ranges_);
+        gridDirty_ = false;
+    }
+}
+
+void PhysicsWorld::FindTouching(uint32_t index, std::vector<uint32_t>& found) {
+    const Collider2D& trigger = *colliders_[index];
+    const WorldShape& shape = shapes_[index];
+    candidates_.clear();
+    grid_.Gather(ranges_[index], candidates_);
+    for (uint32_t j : candidates_) {
+        if (j != index && (trigger.triggerMask & colliders_[j]->LayerBit()) != 0 &&
+            shape.Overlaps(shapes_[j])) {
+            found.push_back(j);
+        }
+    }
+    std::sort(found.begin(), found.end());
+}
+
+void PhysicsWorld::RecordChanges(Collider2D& trigger, const std::vector<Collider2D*>& now) {
+    // Both lists are in creation order: one merge finds who left and who came.
+    const auto& before = trigger.contacts_;
+    enters_.clear();
+    size_t a = 0;
+    size_t b = 0;
+    while (a < before.size() || b < now.size()) {
+        if (b == now.size() || (a < before.size() && CreatedBefore(before[a], now[b]))) {
+            changes_.push_back({&trigger, before[a++], false});
+        } else if (a == before.size() || CreatedBefore(now[b], before[a])) {
+            enters_.push_back({&trigger, now[b++], true});
+        } else {
+            ++a;
+            ++b;
+        }
+    }
+    changes_.insert(changes_.end(), enters_.begin(), enters_.end());
+    trigger.contacts_.assign(now.begin(), now.end());
+}
+
+void PhysicsWorld::RunStage() {
+    Refresh();
+    changes_.clear();
+    for (uint32_t i = 0; i < colliders_.size(); ++i) {
+        Collider2D& collider = *colliders_[i];
+        found_.clear();
+        // A collider that is no trigger (any more) or does not participate holds nothing.
+        if (collider.isTrigger && !ranges_[i].IsEmpty()) {
+            FindTouching(i, found_);
+        }
+        if (found_.empty() && collider.contacts_.empty()) {
+            continue;
+        }
+        touching_.clear();
+        for (uint32_t j : found_) {
+            touching_.push_back(colliders_[j]);
+        }
+        RecordChanges(collider, touching_);
+    }
+    // Reported only once every contact is known, so listeners see one consistent state.
+    for (const ContactChange& change : changes_) {
+        Deliver(change);
+    }
+}
+
+void PhysicsWorld::Deliver(const ContactChange& change) {
+    SceneObject& object = change.trigger->Object();
+    if (object.IsDestroyed()) {
+        return;
+    }
+    // By index: a listener may add components to its object.
+    const auto& components = object.Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        auto* listener = dynamic_cast<ITriggerListener*>(components[i].get());
+        if (listener == nullptr) {
+            continue;
+        }
+        if (change.entered) {
+            listener->OnTriggerEnter2D(*change.other);
+        } else {
+            listener->OnTriggerExit2D(*change.other);
+        }
+    }
+}
+
+int PhysicsWorld::Query(const WorldShape& shape, const ContactFilter& filter,
+                        std::vector<Collider2D*>& out) {
+    out.clear();
+    Refresh();
+    candidates_.clear();
+    grid_.Gather(grid_.RangeOf(shape.Bounds()), candidates_);
+    found_.clear();
+    for (uint32_t j : candidates_) {
+        if (filter.Accepts(*colliders_[j]) && shape.Overlaps(shapes_[j])) {
+            found_.push_back(j);
+        }
+    }
+    std::sort(found_.begin(), found_.end());
+    for (uint32_t j : found_) {
+        out.push_back(colliders_[j]);
+    }
+    return static_cast<int>(out.size());
+}
+
+int PhysicsWorld::OverlapPoint(Vector2 point, const ContactFilter& filter,
+                               std::vector<Collider2D*>& out) {
+    return Query(WorldShape::Circle(point, 0.0f), filter, out);
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vector2 point, const ContactFilter& filter) {
+    std::vector<Collider2D*> out;
+    OverlapPoint(point, filter, out);
+    return out;
+}
+
+int PhysicsWorld::OverlapCircle(Vector2 center, float radius, const ContactFilter& filter,
+                                std::vector<Collider2D*>& out) {
+    return Query(WorldShape::Circle(center, radius), filter, out);
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+// The 2D physics of one runtime: keeps its colliders in creation order, bins them in a uniform
+// grid, reports trigger enter and leave at the physics step of the frame and answers point and
+// circle overlap queries. The runtime owns it (Runtime::Physics()) and runs it as its physics
+// stage; colliders join and leave it themselves.
+//
+// Decisions that game code relies on:
+// - Contacts are computed at the step from the colliders as they stand. Callbacks that enable,
+//   disable, move or create colliders take effect at the next step, so every enter is matched by
+//   exactly one leave.
+// - A trigger never reports itself. It reports any other collider whose layer its mask accepts,
+//   triggers included, so two triggers may see each other.
+// - Per trigger, leaves come before enters, each in creation order of the other collider;
+//   triggers are handled in their own creation order.
+// - Listeners on an object that is destroyed hear nothing more. Listeners on an object that was
+//   just deactivated do hear their trigger's leaves, so their lists empty out.
+// - A destroyed collider leaves its triggers at the step if that comes before the end of the
+//   frame, else at the end of the frame while it is being destroyed (it is gone by the next
+//   step). When the runtime shuts down, nothing is reported.
+// - Queries read the transforms as they stand at the call, not as of the last step: each query
+//   re-reads every collider's shape and rebins only those that changed cells. Results come in
+//   creation order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/CellRange.h"
+#include "engine/physics/ContactFilter.h"
+#include "engine/physics/SpatialGrid.h"
+#include "engine/physics/WorldShape.h"
+
+namespace engine {
+
+class Collider2D;
+
+class PhysicsWorld : public FrameStage {
+public:
+    explicit PhysicsWorld(float cellSize = 1.0f) : grid_(cellSize) {}
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    float CellSize() const { return grid_.CellSize(); }
+    // Sizes that are not positive and finite are refused (the size stays and false is returned).
+    bool SetCellSize(float cellSize);
+
+    // The physics step: trigger contacts are brought up to date and their changes reported.
+    void RunStage() override;
+
+    // Colliders accepted by the filter that contain the point (edges included).
+    int OverlapPoint(Vector2 point, const ContactFilter& filter, std::vector<Collider2D*>& out);
+    std::vector<Collider2D*> OverlapPoint(Vector2 point, const ContactFilter& filter);
+    // Colliders accepted by the filter that overlap the circle (touching included). `out` is
+    // cleared first; the count is returned. A negative radius counts as zero.
+    int OverlapCircle(Vector2 center, float radius, const ContactFilter& filter,
+                      std::vector<Collider2D*>& out);
+
+    size_t ColliderCount() const { return colliders_.size() - removedCount_; }
+
+    // Called by the runtime before it tears its objects down: contacts are dropped silently.
+    void Shutdown();
+
+private:
+    friend class Collider2D;
+
+    struct ContactChange {
+        Collider2D* trigger;
+        Collider2D* other;
+        bool entered;
+    };
+
+    void Add(Collider2D& collider);
+    void Remove(Collider2D& collider, bool reportLeaving);
+
+    // Brings every collider's shape and cells up to date, rebinning when any cell changed.
+    void Refresh();
+    void Compact();
+    int Query(const WorldShape& shape, const ContactFilter& filter, std::vector<Collider2D*>& out);
+    // Indices of the colliders that the trigger at `index` holds now, in creation order.
+    void FindTouching(uint32_t index, std::vector<uint32_t>& found);
+    void RecordChanges(Collider2D& trigger, const std::vector<Collider2D*>& now);
+    static void Deliver(const ContactChange& change);
+
+    SpatialGrid grid_;
+    // In creation order; removed colliders leave a null until the next refresh compacts.
+    std::vector<Collider2D*> colliders_;
+    size_t removedCount_ = 0;
+    uint64_t nextCreation_ = 1;
+    bool shutDown_ = false;
+
+    // Per collider slot: its shape and its cells (empty when it does not participate).
+    std::vector<WorldShape> shapes_;
+    std::vector<CellRange> ranges_;
+    bool gridDirty_ = true;
+
+    // Buffers reused by every step and query.
+    std::vector<uint32_t> candidates_;
+    std::vector<uint32_t> found_;
+    std::vector<Collider2D*> touching_;
+    std::vector<ContactChange> changes_;
+    std::vector<ContactChange> enters_;
+};
+
+}  // namespace engine
