@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "GameApp.h"
 #include "engine/camera/Camera.h"
@@ -52,15 +53,49 @@ void FitScreenToWindow(SDL_Renderer* renderer) {
     engine::Camera::SetScreenSize(view.w, view.h);
 }
 
+// Asked before starting SDL, whose display probes print their own complaints otherwise.
+bool MayHaveDisplay() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = SDL_getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Without X11 or Wayland, SDL falls back to its invisible drivers and would run a window that
+// nobody sees; only a driver the user asked for by name is trusted then.
+bool HasRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return false;
+    }
+    const std::string name = driver;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    const bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
+    return !invisible || (requested != nullptr && name == requested);
+}
+
 }  // namespace
 
 int WindowRunner::Run(GameApp& app, double quitAfter) {
+    constexpr const char* kNoDisplay =
+        "tierfall: no display to open the game window on (set DISPLAY, or use tierfall run or "
+        "tierfall screenshot)\n";
+    if (!MayHaveDisplay()) {
+        std::fputs(kNoDisplay, stderr);
+        return 1;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "tierfall: no display to open the game window on (%s)\n",
-                     SDL_GetError());
+        std::fprintf(stderr, "tierfall: cannot open a display (%s)\n", SDL_GetError());
         return 1;
     }
     SdlSession session;
+    if (!HasRealDisplay()) {
+        std::fputs(kNoDisplay, stderr);
+        return 1;
+    }
     session.window =
         SDL_CreateWindow("Tierfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
                          kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

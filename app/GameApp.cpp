@@ -1,0 +1,86 @@
+#include "GameApp.h"
+
+#include <cstdlib>
+
+#include "Systems/LoadingScreen.h"
+#include "Systems/SceneBuilder.h"
+#include "engine/storage/MemoryStore.h"
+#include "engine/storage/SaveLocation.h"
+#include "engine/storage/SqliteStore.h"
+#include "engine/text/Localization.h"
+
+// Loads the game scene a slice per frame: the front end's steps (sprites), then the scene's
+// objects when activation is allowed.
+class GameApp::GameSceneJob : public engine::SceneLoadJob {
+public:
+    explicit GameSceneJob(GameApp& app) : app_(app) {}
+
+    float Step() override {
+        const size_t total = app_.loadSteps_.size();
+        if (next_ < total) {
+            app_.loadSteps_[next_++]();
+        }
+        return total == 0 ? 1.0f : static_cast<float>(next_) / static_cast<float>(total);
+    }
+
+    void Activate() override {
+        SceneBuilder(*app_.runtime_, app_.content_, app_.sprites_).BuildGameScene();
+        app_.gameSceneStarted_ = true;
+    }
+
+private:
+    GameApp& app_;
+    size_t next_ = 0;
+};
+
+std::filesystem::path GameApp::DefaultContentDir() {
+    if (const char* fromEnv = std::getenv("TIERFALL_CONTENT"); fromEnv && *fromEnv) {
+        return fromEnv;
+    }
+    return TIERFALL_SOURCE_CONTENT;
+}
+
+std::unique_ptr<GameApp> GameApp::Create(const Config& config, std::string& error) {
+    std::unique_ptr<GameApp> app(new GameApp());
+    auto content = GameContent::Load(config.contentDir);
+    if (!content.Ok()) {
+        error = content.Error();
+        return nullptr;
+    }
+    app->content_ = std::move(content.Value());
+    if (config.cheats) {
+        app->content_.loadManager.cheatsEnabled = true;
+    }
+    if (!app->sprites_.LoadFolder((config.contentDir / "sprites").string(), &error)) {
+        return nullptr;
+    }
+
+    engine::RuntimeOptions options;
+    options.seed = config.seed;
+    options.echoLog = config.echoLog;
+    if (!config.memoryStore) {
+        app->storePath_ = engine::SaveLocation::PrepareFile(config.saveDir, error);
+        if (app->storePath_.empty()) {
+            return nullptr;
+        }
+        options.store = engine::SqliteStore::Open(app->storePath_.string(), error);
+        if (!options.store) {
+            return nullptr;
+        }
+    }
+    app->runtime_ = std::make_unique<engine::Runtime>(std::move(options));
+    const auto terms = config.contentDir / "localization" / "terms.csv";
+    if (!app->runtime_->Texts().Load(terms, error)) {
+        return nullptr;
+    }
+    return app;
+}
+
+GameApp::~GameApp() = default;
+
+void GameApp::Start() {
+    engine::Runtime& runtime = *runtime_;
+    runtime.Scenes().Register(LoadingScreen::GameSceneIndex,
+                              [this] { return std::make_unique<GameSceneJob>(*this); });
+    SceneBuilder(runtime, content_, sprites_).BuildLoadingScene();
+}

@@ -1,0 +1,59 @@
+// One running game as the front ends see it: the runtime with its saved store, the designer data,
+// the sprite catalog and the two scenes. The window and the headless runner both drive it by
+// calling Step once per frame; only the frame time they pass differs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Systems/GameContent.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/SpriteCatalog.h"
+
+class GameApp {
+public:
+    struct Config {
+        std::filesystem::path contentDir;
+        std::string saveDir;       // empty: the user's data folder
+        bool memoryStore = false;  // keep nothing on disk (tests)
+        uint64_t seed = 1;
+        bool cheats = false;
+        bool echoLog = true;
+    };
+
+    // Loads the content and opens the saved store; nullptr and one line when either fails.
+    static std::unique_ptr<GameApp> Create(const Config& config, std::string& error);
+    ~GameApp();
+
+    engine::Runtime& Runtime() { return *runtime_; }
+    const GameContent& Content() const { return content_; }
+    const engine::SpriteCatalog& Sprites() const { return sprites_; }
+    const std::filesystem::path& StorePath() const { return storePath_; }
+
+    // Work that the loading bar waits for before the game scene can start (the window rasterises
+    // its sprites here). Add before Start.
+    void AddLoadStep(std::function<void()> step) { loadSteps_.push_back(std::move(step)); }
+
+    // Builds the loading scene, which loads the game scene in the background.
+    void Start();
+    void Step(float unscaledDelta) { runtime_->Step(unscaledDelta); }
+    bool GameSceneStarted() const { return gameSceneStarted_; }
+
+    // The command-line default: this checkout's content folder.
+    static std::filesystem::path DefaultContentDir();
+
+private:
+    class GameSceneJob;
+    GameApp() = default;
+
+    GameContent content_;
+    engine::SpriteCatalog sprites_;
+    std::filesystem::path storePath_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::vector<std::function<void()>> loadSteps_;
+    bool gameSceneStarted_ = false;
+};

@@ -1,0 +1,55 @@
+#include "Systems/GameContent.h"
+
+#include "Systems/SceneBuilder.h"
+#include "engine/content/ContentReader.h"
+
+namespace {
+
+engine::ContentResult<GameContent> Fail(const engine::ContentReader& reader) {
+    return engine::ContentResult<GameContent>::Failure(reader.Error());
+}
+
+}  // namespace
+
+engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path& directory) {
+    GameContent content;
+    content.directory = directory;
+
+    engine::ContentReader game = engine::ContentReader::Open(directory / "scene" / "game.json");
+    if (!game.Ok()) {
+        return Fail(game);
+    }
+    engine::ContentObject root = game.Root();
+    for (const std::string& name : root.ReadTextArray("managerOrder")) {
+        if (!SceneBuilder::KnowsManager(name)) {
+            root.Fail("managerOrder", "names an unknown manager \"" + name + "\"");
+        }
+        content.managerOrder.push_back(name);
+    }
+    if (!content.managerOrder.empty() && content.managerOrder.front() != "LoadManager") {
+        // Its reset of saved data must come before any manager reads them.
+        root.Fail("managerOrder", "must start with \"LoadManager\"");
+    }
+    engine::ContentObject load = root.ReadObject("LoadManager");
+    content.loadManager.resetDataOnStart = load.ReadBool("resetDataOnStart");
+    content.loadManager.resetDataOnNewBuild = load.ReadBool("resetDataOnNewBuild");
+    content.loadManager.cheatsEnabled = load.ReadBool("cheatsEnabled");
+    content.loadManager.buildCode = load.ReadInt("buildCode");
+    engine::ContentObject camera = root.ReadObject("CameraScaler");
+    content.cameraScaler.referenceSize = camera.ReadFloatAtLeast("referenceSize", 0.01f);
+    content.cameraScaler.minConstraint = camera.ReadFloatAtLeast("minConstraint", 0.0f);
+    if (!game.Ok()) {
+        return Fail(game);
+    }
+
+    engine::ContentReader loading =
+        engine::ContentReader::Open(directory / "scene" / "loading.json");
+    engine::ContentObject screen = loading.Root().ReadObject("LoadingScreen");
+    content.loadingScreen.preloadDelay = screen.ReadFloatAtLeast("preloadDelay", 0.0f);
+    content.loadingScreen.postloadDelay = screen.ReadFloatAtLeast("postloadDelay", 0.0f);
+    content.loadingScreen.fadeDuration = screen.ReadFloatAtLeast("fadeDuration", 0.0f);
+    if (!loading.Ok()) {
+        return Fail(loading);
+    }
+    return engine::ContentResult<GameContent>::Success(std::move(content));
+}

@@ -1,0 +1,27 @@
+// Every piece of designer data the game reads at start, loaded from the content folder in one
+// pass so that a bad file stops start-up with one clear line before anything runs.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Systems/LoadManager.h"
+#include "Tools/CameraScaler.h"
+#include "engine/content/ContentResult.h"
+
+struct LoadingScreenSettings {
+    float preloadDelay = 0.0f;
+    float postloadDelay = 0.0f;
+    float fadeDuration = 0.0f;
+};
+
+struct GameContent {
+    std::filesystem::path directory;
+    std::vector<std::string> managerOrder;
+    LoadManager::Settings loadManager;
+    CameraScaler::Settings cameraScaler;
+    LoadingScreenSettings loadingScreen;
+
+    static engine::ContentResult<GameContent> Load(const std::filesystem::path& directory);
+};

@@ -1,0 +1,75 @@
+#include "Systems/LoadingScreen.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/text/Localization.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+
+void LoadingScreen::Tick() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    ChooseLanguage();
+    StartRoutine(LoadRoutine());
+}
+
+void LoadingScreen::ChooseLanguage() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    engine::Localization& texts = runtime.Texts();
+    const std::vector<std::string>& languages = texts.Languages();
+    if (languages.empty()) {
+        return;
+    }
+    auto current = std::find(languages.begin(), languages.end(), texts.CurrentLanguage());
+    const int currentIndex =
+        current == languages.end() ? 0 : static_cast<int>(current - languages.begin());
+    int index = runtime.Prefs().GetInt(LanguageKey, currentIndex);
+    // A saved index from a build with more languages, or a damaged one, falls back to the first
+    // language rather than failing the start.
+    if (index < 0 || index >= static_cast<int>(languages.size())) {
+        index = 0;
+    }
+    texts.SetCurrentLanguage(languages[static_cast<size_t>(index)]);
+}
+
+void LoadingScreen::SetFill(float amount) {
+    if (progressBar_ != nullptr) {
+        progressBar_->SetFillAmount(amount);
+    }
+}
+
+engine::Routine LoadingScreen::LoadRoutine() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    co_await engine::WaitSeconds{settings_.preloadDelay};
+
+    engine::SceneLoadOperation* load = runtime.Scenes().LoadAsync(GameSceneIndex);
+    if (load == nullptr) {
+        runtime.GetLog().Error("the game scene is not registered");
+        co_return;
+    }
+    load->allowSceneActivation = false;
+    // A held-back load reports at most 0.9.
+    while (load->Progress() < 0.9f) {
+        SetFill(std::clamp(load->Progress() / 0.9f, 0.0f, 1.0f));
+        co_await engine::NextFrame{};
+    }
+    SetFill(1.0f);
+    co_await engine::WaitSeconds{settings_.postloadDelay};
+
+    load->allowSceneActivation = true;
+    if (canvasGroup_ == nullptr) {
+        finished_ = true;
+        runtime.UnloadScene(LoadingSceneIndex);
+        co_return;
+    }
+    runtime.Tweens()
+        .ToFloat(&canvasGroup_->alpha, 0.0f, settings_.fadeDuration)
+        .OnComplete([this, &runtime] {
+            finished_ = true;
+            runtime.UnloadScene(LoadingSceneIndex);
+        });
+}

@@ -1,0 +1,137 @@
+#include "Systems/SceneBuilder.h"
+
+#include "Systems/LoadManager.h"
+#include "Systems/LoadingScreen.h"
+#include "Systems/ScriptLoader.h"
+#include "Systems/TimeManager.h"
+#include "UI/LocalizedLabel.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+// Colours of the interface, from the art direction.
+constexpr engine::Color kPanelColor{0.180f, 0.227f, 0.349f, 1.0f};  // #2E3A59
+constexpr engine::Color kTextColor{0.957f, 0.945f, 0.910f, 1.0f};   // #F4F1E8
+
+engine::RectTransform& AddRect(engine::SceneObject& object, engine::Vector2 anchor,
+                               engine::Vector2 position, engine::Vector2 size) {
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.SetAnchors(anchor, anchor);
+    rect.SetSize(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+void StretchOverParent(engine::RectTransform& rect) {
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+}
+
+}  // namespace
+
+void SceneBuilder::BuildLoadingScene() {
+    runtime_.SetBuildingScene(LoadingScreen::LoadingSceneIndex);
+
+    engine::SceneObject& cameraObject = runtime_.CreateObject("Loading Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.backgroundColor = kPanelColor;
+    cameraObject.AddComponent<CameraScaler>(content_.cameraScaler).Apply();
+
+    engine::SceneObject& canvasObject = runtime_.CreateObject("Loading Canvas");
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.worldCamera = &camera;
+    // Above everything of the game scene, which starts drawing under it before the fade.
+    canvas.sortingOrder = 1000;
+    auto& group = canvasObject.AddComponent<engine::CanvasGroup>();
+
+    engine::SceneObject& backdrop = runtime_.CreateObject("Backdrop", &canvasObject);
+    StretchOverParent(backdrop.AddComponent<engine::RectTransform>());
+    backdrop.AddComponent<engine::Image>().color = kPanelColor;
+
+    engine::SceneObject& title = runtime_.CreateObject("Title", &canvasObject);
+    AddRect(title, {0.5f, 0.5f}, {0.0f, 260.0f}, {900.0f, 200.0f});
+    auto& titleText = title.AddComponent<engine::Text>();
+    titleText.text = "TIERFALL";
+    titleText.fontSize = 150.0f;
+    titleText.shadow = true;
+    titleText.color = kTextColor;
+
+    engine::SceneObject& frame = runtime_.CreateObject("Loading Bar", &canvasObject);
+    AddRect(frame, {0.5f, 0.5f}, {0.0f, -120.0f}, {760.0f, 96.0f});
+    auto& frameImage = frame.AddComponent<engine::Image>();
+    if (const engine::Sprite* sprite = sprites_.Find("ui/loading_bar_frame")) {
+        frameImage.sprite = *sprite;
+        frameImage.type = engine::Image::Type::Sliced;
+    }
+
+    engine::SceneObject& fill = runtime_.CreateObject("Fill", &frame);
+    auto& fillRect = fill.AddComponent<engine::RectTransform>();
+    StretchOverParent(fillRect);
+    fillRect.SetSizeDelta({-24.0f, -24.0f});
+    auto& fillImage = fill.AddComponent<engine::Image>();
+    if (const engine::Sprite* sprite = sprites_.Find("ui/loading_bar_fill")) {
+        fillImage.sprite = *sprite;
+    } else {
+        fillImage.color = {1.0f, 0.788f, 0.235f, 1.0f};  // gold #FFC93C
+    }
+    fillImage.type = engine::Image::Type::Filled;
+    fillImage.fillMethod = engine::Image::FillMethod::Horizontal;
+    fillImage.SetFillAmount(0.0f);
+
+    engine::SceneObject& label = runtime_.CreateObject("Loading Label", &canvasObject);
+    AddRect(label, {0.5f, 0.5f}, {0.0f, -240.0f}, {760.0f, 90.0f});
+    auto& labelText = label.AddComponent<engine::Text>();
+    labelText.fontSize = 54.0f;
+    labelText.shadow = true;
+    labelText.color = kTextColor;
+    // The language is chosen on the loading screen's first frame; the label follows it.
+    label.AddComponent<LocalizedLabel>(labelText, "LOADING");
+
+    canvasObject.AddComponent<LoadingScreen>(&fillImage, &group, content_.loadingScreen);
+}
+
+ScriptLoader& SceneBuilder::BuildGameScene() {
+    runtime_.SetBuildingScene(LoadingScreen::GameSceneIndex);
+    // Holders of an earlier game in this process must not pause this one.
+    TimeManager::Reset();
+
+    engine::SceneObject& cameraObject = runtime_.CreateObject("Main Camera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    engine::Camera::SetMain(&camera);
+    cameraObject.AddComponent<CameraScaler>(content_.cameraScaler).Apply();
+
+    engine::SceneObject& board = runtime_.CreateObject("Board");
+    if (const engine::Sprite* sprite = sprites_.Find("board/grass")) {
+        auto& background = board.AddComponent<engine::SpriteRenderer>();
+        background.sprite = *sprite;
+        background.sortingOrder = -100;
+    }
+
+    engine::SceneObject& systems = runtime_.CreateObject("Systems");
+    std::vector<Manager*> order;
+    for (const std::string& name : content_.managerOrder) {
+        order.push_back(&AddManagerTo(systems, name));
+    }
+    auto& loader = runtime_.CreateObject("ScriptLoader").AddComponent<ScriptLoader>(order);
+    loader.InitializeManagers();
+    return loader;
+}
+
+bool SceneBuilder::KnowsManager(std::string_view name) { return name == "LoadManager"; }
+
+Manager& SceneBuilder::AddManagerTo(engine::SceneObject& parent, const std::string& name) {
+    engine::SceneObject& object = runtime_.CreateObject(name, &parent);
+    // Content loading has refused names that KnowsManager does not accept.
+    return object.AddComponent<LoadManager>(content_.loadManager);
+}
