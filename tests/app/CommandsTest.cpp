@@ -1,0 +1,161 @@
+// Runs the real tierfall binary as a player or a script would, and reads back what it leaves.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    std::string out;  // standard output and error, interleaved
+};
+
+Outcome RunTierfall(const std::string& arguments) {
+    const std::string command = std::string(TIERFALL_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) {
+        out.append(buffer, n);
+    }
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/tierfall-test-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Runs one statement on the save file the way the sqlite3 tool would.
+std::string QueryStore(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string result;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void* out, int columns, char** values, char**) {
+                auto& text = *static_cast<std::string*>(out);
+                for (int i = 0; i < columns; ++i) {
+                    text += (i ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
+                }
+                text += "\n";
+                return 0;
+            },
+            &result, nullptr);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+int CountLines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace
+
+TEST(CommandsTest, FirstStartWritesTheBuildCodeAndTheSecondLeavesTheStoreAlone) {
+    TempDir save;
+    const fs::path store = save.Path() / "prefs.sqlite3";
+    Outcome first = RunTierfall("run --seconds 1 --save-dir " + save.Path().string());
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    EXPECT_EQ(QueryStore(store, "select kind, value from prefs where key = 'BuildCode'"),
+              "int|1\n");
+
+    // Progress made between the starts must survive a start of the same build.
+    QueryStore(store, "insert into prefs values ('Wave', 'int', 12)");
+    Outcome second = RunTierfall("run --seconds 1 --save-dir " + save.Path().string());
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    EXPECT_EQ(QueryStore(store, "select key, value from prefs order by key"),
+              "BuildCode|1\nWave|12\n");
+}
+
+TEST(CommandsTest, RunWritesAReportOfFramesAndGameSeconds) {
+    TempDir save;
+    const fs::path report = save.Path() / "r.json";
+    Outcome run = RunTierfall("run --seconds 2 --seed 7 --save-dir " + save.Path().string() +
+                              " --report " + report.string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::ifstream in(report);
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(json.is_discarded());
+    EXPECT_EQ(json["frames"], 120);
+    EXPECT_NEAR(json["gameSeconds"].get<double>(), 2.0, 1e-4);
+    EXPECT_EQ(json["seed"], 7);
+    EXPECT_EQ(json["gameSceneLoaded"], true);
+}
+
+TEST(CommandsTest, BadContentAndBadArgumentsStopWithOneClearLine) {
+    TempDir dir;
+    fs::copy(TIERFALL_CONTENT_DIR, dir.Path() / "content", fs::copy_options::recursive);
+    {
+        std::ofstream game(dir.Path() / "content" / "scene" / "game.json", std::ios::trunc);
+        game << R"({"managerOrder": ["LoadManager"], "LoadManager": {"resetDataOnStart": 1}})";
+    }
+    struct Case {
+        std::string arguments;
+        std::string fragment;
+        int exitCode;
+    };
+    const std::string content = " --content " + (dir.Path() / "content").string();
+    const Case cases[] = {
+        {"run --seconds 1 --save-dir " + dir.Path().string() + content,
+         "scene/game.json: field \"LoadManager.resetDataOnStart\" must be", 1},
+        {"run", "--seconds is required", 1},
+        {"run --seconds abc", "bad value \"abc\" for --seconds", 2},
+        {"run --frames 3", "unknown option \"--frames\"", 2},
+        {"dance", "unknown command \"dance\"", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        Outcome outcome = RunTierfall(c.arguments);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_EQ(CountLines(outcome.out), 1) << outcome.out;
+        EXPECT_NE(outcome.out.find(c.fragment), std::string::npos) << outcome.out;
+    }
+}
+
+TEST(CommandsTest, EveryCommandExplainsItselfWithHelp) {
+    for (const char* command : {"", "play", "run", "screenshot", "balance"}) {
+        SCOPED_TRACE(command);
+        Outcome outcome = RunTierfall(std::string(command) + " --help");
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.out.rfind("usage: tierfall", 0), 0u) << outcome.out;
+    }
+}
+
+TEST(CommandsTest, BalancePrintsFiveLinesForEveryWave) {
+    Outcome outcome = RunTierfall("balance --waves 30");
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.out;
+    EXPECT_EQ(CountLines(outcome.out), 150);
+    EXPECT_NE(outcome.out.find("<size=12><b>Wave 30</b></size>"), std::string::npos);
+}
+
+TEST(CommandsTest, ScreenshotWritesAPngWithoutADisplay) {
+    TempDir dir;
+    const fs::path png = dir.Path() / "shot.png";
+    Outcome outcome = RunTierfall("screenshot --seconds 0.5 --out " + png.string() +
+                                  " --save-dir " + dir.Path().string());
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.out;
+    std::ifstream in(png, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
