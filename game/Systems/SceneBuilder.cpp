@@ -1,5 +1,7 @@
 #include "Systems/SceneBuilder.h"
 
+#include <map>
+
 #include "Systems/LoadManager.h"
 #include "Systems/LoadingScreen.h"
 #include "Systems/ScriptLoader.h"
@@ -118,6 +120,15 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
         background.sortingOrder = -100;
     }
 
+    // The interface of the game: the HUD, then the views above it.
+    engine::SceneObject& canvasObject = runtime_.CreateObject("Game Canvas");
+    canvasObject.AddComponent<engine::Canvas>().worldCamera = &camera;
+    runtime_.CreateObject("HUD", &canvasObject).AddComponent<engine::RectTransform>();
+    runtime_.CreateObject("Views", &canvasObject).AddComponent<engine::RectTransform>();
+    for (const char* name : {"HUD", "Views"}) {
+        StretchOverParent(*canvasObject.Find(name)->GetComponent<engine::RectTransform>());
+    }
+
     engine::SceneObject& systems = runtime_.CreateObject("Systems");
     std::vector<Manager*> order;
     for (const std::string& name : content_.managerOrder) {
@@ -128,10 +139,24 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
     return loader;
 }
 
-bool SceneBuilder::KnowsManager(std::string_view name) { return name == "LoadManager"; }
+// Every manager the game scene can build, by the name managerOrder gives it. A factory adds the
+// manager to its object, wired to the content and to the scene objects built before it.
+const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBuilder::Factories() {
+    static const std::map<std::string, ManagerFactory, std::less<>> factories = {
+        {"LoadManager",
+         [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
+             return object.AddComponent<LoadManager>(builder.content_.loadManager);
+         }},
+    };
+    return factories;
+}
+
+bool SceneBuilder::KnowsManager(std::string_view name) {
+    return Factories().contains(name);
+}
 
 Manager& SceneBuilder::AddManagerTo(engine::SceneObject& parent, const std::string& name) {
     engine::SceneObject& object = runtime_.CreateObject(name, &parent);
     // Content loading has refused names that KnowsManager does not accept.
-    return object.AddComponent<LoadManager>(content_.loadManager);
+    return Factories().find(name)->second(*this, object);
 }

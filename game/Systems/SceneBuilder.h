@@ -5,6 +5,8 @@
 
 #include "Systems/GameContent.h"
 
+#include <map>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -29,6 +31,8 @@ public:
     static bool KnowsManager(std::string_view name);
 
 private:
+    using ManagerFactory = Manager& (*)(SceneBuilder& builder, engine::SceneObject& object);
+    static const std::map<std::string, ManagerFactory, std::less<>>& Factories();
     Manager& AddManagerTo(engine::SceneObject& parent, const std::string& name);
 
     engine::Runtime& runtime_;
