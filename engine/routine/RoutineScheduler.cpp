@@ -67,16 +67,7 @@ void WaitFor::await_suspend(Routine::Handle h) const noexcept {
 bool Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
     RoutineScheduler* scheduler = RoutineScheduler::Active();
     assert(scheduler && "routines must be started through a component");
-    RoutineHandle childHandle = scheduler->StartChild(child, parent);
-    if (!scheduler->IsRunning(childHandle)) {
-        return false;  // the child finished without suspending: go straight on
-    }
-    RoutineWaitState& wait = WaitOf(parent);
-    wait.kind = RoutineWaitState::Kind::Child;
-    wait.childSlot = childHandle.slot;
-    wait.childGeneration = childHandle.generation;
-    wait.suspendedFrame = scheduler->GetTime().FrameCount();
-    return true;
+    return scheduler->AwaitChild(child, parent);
 }
 
 RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {}
@@ -116,26 +107,35 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     return id;
 }
 
-RoutineHandle RoutineScheduler::StartChild(Routine::Handle child, Routine::Handle parent) {
-    // The child belongs to the parent's owner, so stopping the owner's routines stops both.
-    const Component* owner = nullptr;
-    for (const Entry& e : entries_) {
-        if (e.handle == parent) {
-            owner = e.owner;
-            break;
-        }
+bool RoutineScheduler::AwaitChild(Routine::Handle child, Routine::Handle parent) {
+    // The parent is the routine whose code is running now. The child belongs to the same owner,
+    // so stopping the owner's routines stops both.
+    const uint32_t parentSlot = resumingSlot_;
+    assert(parentSlot != RoutineHandle::kEmpty && entries_[parentSlot].handle == parent);
+    RoutineHandle childHandle = Register(child, entries_[parentSlot].owner);
+    ResumeSlot(childHandle.slot);
+    const bool childRunning = IsRunning(childHandle);
+    if (childRunning) {
+        RoutineWaitState& wait = WaitOf(parent);
+        wait.kind = RoutineWaitState::Kind::Child;
+        wait.childSlot = childHandle.slot;
+        wait.childGeneration = childHandle.generation;
+        wait.suspendedFrame = time_.FrameCount();
     }
-    RoutineHandle id = Register(child, owner);
-    ResumeSlot(id.slot);
-    return id;
+    // A parent stopped while its child ran suspends here so that it is reaped at once; otherwise
+    // it goes straight on when the child finished without suspending.
+    return childRunning || entries_[parentSlot].stopRequested;
 }
 
 void RoutineScheduler::ResumeSlot(uint32_t slot) {
     ActiveScope scope(active_, this);
     uint32_t previous = resumingSlot_;
     resumingSlot_ = slot;
+    entries_[slot].executing = true;
     Routine::Handle h = entries_[slot].handle;
     h.resume();
+    // Re-read the entry: the routine may have started others and grown the list.
+    entries_[slot].executing = false;
     resumingSlot_ = previous;
     if (h.done() || entries_[slot].stopRequested) {
         Free(slot);
@@ -148,6 +148,8 @@ void RoutineScheduler::Free(uint32_t slot) {
         return;
     }
     Routine::Handle h = e.handle;
+    const RoutineWaitState wait = h.promise().wait;
+    const bool awaitsChild = !h.done() && wait.kind == RoutineWaitState::Kind::Child;
     e.handle = {};
     e.owner = nullptr;
     e.stopRequested = false;
@@ -155,6 +157,11 @@ void RoutineScheduler::Free(uint32_t slot) {
     freeSlots_.push_back(slot);
     --running_;
     h.destroy();
+    // The child it awaits is part of its work and goes with it.
+    if (awaitsChild) {
+        RoutineHandle child{wait.childSlot, wait.childGeneration};
+        Stop(child);
+    }
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Lookup(RoutineHandle handle) {
@@ -175,20 +182,20 @@ void RoutineScheduler::Stop(RoutineHandle& handle) {
     if (e == nullptr) {
         return;
     }
-    uint32_t slot = static_cast<uint32_t>(e - entries_.data());
-    if (slot == resumingSlot_) {
-        // A routine cannot be destroyed while its own code runs: it is reaped when it suspends.
+    if (e->executing) {
+        // A routine cannot be destroyed while its code is on the stack (its own, or a parent's
+        // whose child is running): it is reaped when it suspends.
         e->stopRequested = true;
         return;
     }
-    Free(slot);
+    Free(static_cast<uint32_t>(e - entries_.data()));
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
     for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
         Entry& e = entries_[slot];
         if (e.handle && e.owner == owner) {
-            if (slot == resumingSlot_) {
+            if (e.executing) {
                 e.stopRequested = true;
             } else {
                 Free(slot);

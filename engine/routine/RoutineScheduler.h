@@ -35,8 +35,9 @@ public:
     // The scheduler of the routine now running; the awaitables use it to read the clocks.
     static RoutineScheduler* Active() { return active_; }
 
-    // Used by Routine::ChildAwaiter.
-    RoutineHandle StartChild(Routine::Handle child, Routine::Handle parent);
+    // Used by Routine::ChildAwaiter: starts the child of the running routine `parent`; returns
+    // whether the parent must suspend.
+    bool AwaitChild(Routine::Handle child, Routine::Handle parent);
 
 private:
     struct Entry {
@@ -44,6 +45,7 @@ private:
         const Component* owner = nullptr;
         uint32_t generation = 0;
         bool stopRequested = false;
+        bool executing = false;  // its code is on the stack
     };
 
     RoutineHandle Register(Routine::Handle handle, const Component* owner);
@@ -56,6 +58,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<uint32_t> freeSlots_;
     size_t running_ = 0;
+    // The innermost routine being resumed: the parent of any child it starts.
     uint32_t resumingSlot_ = RoutineHandle::kEmpty;
     static inline RoutineScheduler* active_ = nullptr;
 };

@@ -1,0 +1,208 @@
+// A frame of play must not touch the heap once routines and tweens are running. The global
+// allocation functions are replaced in this file with counting ones that forward to malloc and
+// free; they count only inside a CountAllocations scope, so every other test is unaffected.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/TweenManager.h"
+
+namespace {
+
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+
+// Null when the memory cannot be had; alignment 0 means the default one.
+void* CountedAllocate(std::size_t size, std::size_t alignment) noexcept {
+    if (gCounting.load(std::memory_order_relaxed)) {
+        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (alignment == 0) {
+        return std::malloc(size == 0 ? 1 : size);
+    }
+    const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
+    return std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded);
+}
+
+void* CountedAllocateOrThrow(std::size_t size, std::size_t alignment) {
+    if (void* p = CountedAllocate(size, alignment)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+class CountAllocations {
+public:
+    CountAllocations() {
+        gAllocations = 0;
+        gCounting = true;
+    }
+    ~CountAllocations() { gCounting = false; }
+    long Count() const { return gAllocations.load(); }
+};
+
+}  // namespace
+
+// Every form is replaced, the nothrow ones too, so that no pair mixes this malloc with another
+// library's allocator (the sanitizers bring their own).
+void* operator new(std::size_t size) {
+    return CountedAllocateOrThrow(size, 0);
+}
+void* operator new[](std::size_t size) {
+    return CountedAllocateOrThrow(size, 0);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return CountedAllocateOrThrow(size, static_cast<std::size_t>(align));
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return CountedAllocateOrThrow(size, static_cast<std::size_t>(align));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocate(size, 0);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocate(size, 0);
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return CountedAllocate(size, static_cast<std::size_t>(align));
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return CountedAllocate(size, static_cast<std::size_t>(align));
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// A scene object's behaviour with one routine and one endless tween, as the game's enemies and
+// towers have them.
+class Pulse : public engine::Component {
+public:
+    void Begin(bool waitSeconds) {
+        StartRoutine(waitSeconds ? WaitLoop() : FrameLoop());
+        engine::Runtime::Current()
+            .Tweens()
+            .MoveLocal(GetTransform(), {1.0f, 2.0f}, 0.5f)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+    }
+    int beats = 0;
+
+private:
+    engine::Routine WaitLoop() {
+        for (;;) {
+            co_await engine::WaitSeconds{0.05f};
+            ++beats;
+        }
+    }
+    engine::Routine FrameLoop() {
+        for (;;) {
+            co_await engine::NextFrame{};
+            ++beats;
+        }
+    }
+};
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+}  // namespace
+
+TEST(AllocationTest, FrameWithRunningRoutinesAndTweensAllocatesNothing) {
+    engine::Runtime runtime{engine::RuntimeOptions{.echoLog = false}};
+    std::vector<Pulse*> pulses;
+    for (int i = 0; i < 1000; ++i) {
+        pulses.push_back(&runtime.CreateObject("pulse").AddComponent<Pulse>());
+        pulses.back()->Begin(i % 2 == 0);
+    }
+    runtime.Step(kFrame);
+
+    long allocations = 0;
+    {
+        CountAllocations count;
+        for (int frame = 0; frame < 120; ++frame) {
+            runtime.Step(kFrame);
+        }
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(runtime.Routines().RunningCount(), 1000u);
+    EXPECT_EQ(runtime.Tweens().ActiveCount(), 1000u);
+    EXPECT_EQ(pulses[1]->beats, 121);
+    EXPECT_GE(pulses[0]->beats, 30);
+}
+
+// Starting tweens and sequences with callbacks in play, and killing them, reuses the pool.
+TEST(AllocationTest, StartingAndKillingTweensOnceThePoolIsWarmAllocatesNothing) {
+    engine::Runtime runtime{engine::RuntimeOptions{.echoLog = false}};
+    engine::TweenManager& tweens = runtime.Tweens();
+    engine::SceneObject& object = runtime.CreateObject("coin");
+    float values[100] = {};
+    int completions = 0;
+    auto playRound = [&] {
+        for (float& value : values) {
+            tweens.ToFloat(&value, 1.0f, 0.5f).OnComplete([&completions] { ++completions; });
+        }
+        engine::Sequence flight = tweens.CreateSequence();
+        flight.Append(tweens.Move(object.GetTransform(), {3.0f, 1.0f}, 0.25f))
+            .Join(tweens.PunchScale(object.GetTransform(), {0.5f, 0.5f, 0.0f}, 0.25f))
+            .AppendCallback([&completions] { ++completions; });
+        runtime.Step(kFrame);
+        tweens.KillAll(&object.GetTransform(), true);
+        for (float& value : values) {
+            tweens.KillAll(&value);
+        }
+        runtime.Step(kFrame);
+    };
+    tweens.Reserve(256);
+    playRound();
+
+    long allocations = 0;
+    {
+        CountAllocations count;
+        for (int round = 0; round < 20; ++round) {
+            playRound();
+        }
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(completions, 21);  // only the sequences were completed
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
