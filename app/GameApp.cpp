@@ -4,6 +4,7 @@
 
 #include "Systems/LoadingScreen.h"
 #include "Systems/SceneBuilder.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/SaveLocation.h"
 #include "engine/storage/SqliteStore.h"
@@ -71,6 +72,10 @@ std::unique_ptr<GameApp> GameApp::Create(const Config& config, std::string& erro
     app->runtime_ = std::make_unique<engine::Runtime>(std::move(options));
     const auto terms = config.contentDir / "localization" / "terms.csv";
     if (!app->runtime_->Texts().Load(terms, error)) {
+        return nullptr;
+    }
+    error = app->runtime_->Audio().LoadContent(config.contentDir / "sounds" / "sounds.json");
+    if (!error.empty()) {
         return nullptr;
     }
     return app;

@@ -8,7 +8,10 @@
 #include <string>
 
 #include "GameApp.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentBackend.h"
 #include "engine/camera/Camera.h"
+#include "sdl/SdlAudio.h"
 #include "sdl/SdlRenderer.h"
 #include "sdl/SpriteLibrary.h"
 #include "sdl/TextRenderer.h"
@@ -125,6 +128,7 @@ int WindowRunner::Run(GameApp& app, double quitAfter) {
         app::SdlRenderer renderer(session.renderer, sprites, texts);
         WindowDrawStage drawStage(session.renderer, renderer, app.Runtime());
         app.Runtime().SetDrawStage(&drawStage);
+        app.Runtime().Audio().SetBackend(app::SdlAudio::Open(app.Runtime().GetLog()));
         // The loading bar waits for every sprite to be rasterised for this window.
         for (const std::string& name : sprites.Catalog().Names()) {
             app.AddLoadStep([&sprites, &session, name] {
@@ -173,6 +177,8 @@ int WindowRunner::Run(GameApp& app, double quitAfter) {
             }
         }
         app.Runtime().SetDrawStage(nullptr);
+        // The device closes before SDL does; the game, if it goes on, goes on silent.
+        app.Runtime().Audio().SetBackend(std::make_unique<engine::SilentBackend>());
         sprites.ForgetRenderer(session.renderer);
         texts.ForgetRenderer(session.renderer);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneObject.h"
@@ -19,7 +20,8 @@ Runtime::Runtime(RuntimeOptions options)
       physics_(std::make_unique<PhysicsWorld>()),
       store_(options.store ? std::move(options.store) : std::make_unique<MemoryStore>()),
       texts_(std::make_unique<Localization>()),
-      platform_(options.platform ? std::move(options.platform) : std::make_unique<Platform>()) {
+      platform_(options.platform ? std::move(options.platform) : std::make_unique<Platform>()),
+      audio_(std::make_unique<AudioSystem>()) {
     assert(current_ == nullptr && "one runtime at a time");
     log_.SetEcho(options.echoLog);
     physicsStage_ = physics_.get();
@@ -111,6 +113,7 @@ void Runtime::Step(float unscaledDelta) {
     }
     routines_.Update();
     tweens_->Update();
+    audio_->Update(time_.UnscaledDeltaTime());
     if (drawStage_ != nullptr) {
         drawStage_->RunStage();
     }

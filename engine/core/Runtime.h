@@ -23,6 +23,7 @@ class SceneObject;
 class Component;
 class TweenManager;
 class Localization;
+class AudioSystem;
 class PhysicsWorld;
 
 // A step of the frame that a front end plugs in (input dispatch, physics, drawing).
@@ -60,6 +61,7 @@ public:
     PreferenceStore& Prefs() { return *store_; }
     Localization& Texts() { return *texts_; }
     Platform& GetPlatform() { return *platform_; }
+    AudioSystem& Audio() { return *audio_; }
     SceneLoader& Scenes() { return scenes_; }
 
     // New objects belong to the scene being built (see SetBuildingScene) unless a parent is given.
@@ -75,8 +77,8 @@ public:
     void SetPhysicsStage(FrameStage* stage) { physicsStage_ = stage; }
     void SetDrawStage(FrameStage* stage) { drawStage_ = stage; }
 
-    // One frame: scene loads, input, physics, component ticks, routines, tweens, drawing, then
-    // deferred destruction and the store's commit of the frame.
+    // One frame: scene loads, input, physics, component ticks, routines, tweens, audio, drawing,
+    // then deferred destruction and the store's commit of the frame.
     void Step(float unscaledDelta);
 
     // Used by SceneObject.
@@ -97,6 +99,7 @@ private:
     std::unique_ptr<PreferenceStore> store_;
     std::unique_ptr<Localization> texts_;
     std::unique_ptr<Platform> platform_;
+    std::unique_ptr<AudioSystem> audio_;
     SceneLoader scenes_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;

@@ -1,0 +1,33 @@
+// Every clip of the game by name, loaded once at start from the "clips" list of the sounds file:
+// each entry is either synthesis parameters or a WAV file beside the sounds file. Sound data and
+// music sources find their clips here.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+class ContentObject;
+
+class AudioClipLibrary {
+public:
+    // The clip of that name, or nullptr.
+    std::shared_ptr<const AudioClip> Find(std::string_view name) const;
+    void Add(std::shared_ptr<const AudioClip> clip);
+    int Count() const { return static_cast<int>(clips_.size()); }
+
+    // Reads the "clips" array of `root`; WAV paths are relative to `folder`. The first problem
+    // is recorded on the content file (a bad WAV file's own line included) and stops the read.
+    void Read(const ContentObject& root, const std::filesystem::path& folder);
+
+private:
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+};
+
+}  // namespace engine
