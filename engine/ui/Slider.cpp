@@ -36,11 +36,7 @@ void Slider::Set(float value, bool notify) {
     value_ = constrained;
     UpdateVisuals();
     if (changed && notify) {
-        // A copy, so a listener may add or remove listeners while it runs.
-        auto listeners = listeners_;
-        for (auto& listener : listeners) {
-            listener(value_);
-        }
+        OnValueChanged.Raise(value_);
     }
 }
 
@@ -104,10 +100,6 @@ void Slider::SetValueFromScreenPoint(Vector2 screen) {
         return;
     }
     SetNormalizedValue((local.x - rect.x) / rect.width);
-}
-
-void Slider::AddValueChangedListener(ValueListener listener) {
-    listeners_.push_back(std::move(listener));
 }
 
 }  // namespace engine

@@ -4,9 +4,7 @@
 // The input system hands pointer positions to SetValueFromScreenPoint.
 #pragma once
 
-#include <functional>
-#include <vector>
-
+#include "engine/core/Event.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 
@@ -16,8 +14,6 @@ class RectTransform;
 
 class Slider : public Component {
 public:
-    using ValueListener = std::function<void(float)>;
-
     float MinValue() const { return minValue_; }
     float MaxValue() const { return maxValue_; }
     // Re-clamps the value into the new range (listeners hear of a change).
@@ -44,9 +40,8 @@ public:
     // or through an alpha group.
     void SetValueFromScreenPoint(Vector2 screen);
 
-    // Kept as a plain list of callbacks: listeners live as long as the slider's view.
-    void AddValueChangedListener(ValueListener listener);
-    void RemoveAllValueChangedListeners() { listeners_.clear(); }
+    // Raised with the new value when SetValue (or the finger) changes it.
+    Event<float> OnValueChanged;
 
 private:
     float Constrain(float value) const;
@@ -59,7 +54,6 @@ private:
     float value_ = 0.0f;
     RectTransform* fill_ = nullptr;
     RectTransform* handle_ = nullptr;
-    std::vector<ValueListener> listeners_;
 };
 
 }  // namespace engine

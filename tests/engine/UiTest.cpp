@@ -264,7 +264,8 @@ TEST_F(UiTest, SliderClampsNotifiesOnChangeAndMovesFillAndHandle) {
     slider.SetHandleRect(&handle);
     slider.SetRange(0.0f, 10.0f);
     std::vector<float> heard;
-    slider.AddValueChangedListener([&](float value) { heard.push_back(value); });
+    engine::ScopedConnection listening =
+        slider.OnValueChanged.Subscribe([&heard](float value) { heard.push_back(value); });
 
     slider.SetValue(2.5f);
     slider.SetValue(2.5f);
