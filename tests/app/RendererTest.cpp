@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -59,11 +60,16 @@ const Pixel kBackground{0, 128, 0, 255};
 // A 540 × 960 screen looking at the world 10 units wide around the origin, with sprites made
 // for the test: a red and a blue square of one world unit, one half red and half blue, and a
 // half-transparent red one.
+// ctest runs every test in its own process, many at once: each process needs its own files.
+fs::path UniqueTemp(const std::string& name) {
+    return fs::path(::testing::TempDir()) / (name + "_" + std::to_string(getpid()));
+}
+
 class RendererTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        folder_ = fs::path(::testing::TempDir()) / "renderer_test_sprites";
+        folder_ = UniqueTemp("renderer_test_sprites");
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "test");
         auto write = [](const std::string& name, const std::string& body) {
@@ -117,7 +123,7 @@ protected:
 
     // Renders through the PNG path and reads the file back, as a person looking at it would.
     SurfacePtr Shoot(int width = 540, int height = 960) {
-        fs::path file = fs::path(::testing::TempDir()) / "renderer_test_frame.png";
+        fs::path file = UniqueTemp("renderer_test_frame.png");
         std::string error;
         EXPECT_TRUE(
             app::RenderFrameToPng(runtime_, sprites_, texts_, width, height, file.string(), &error))
@@ -311,7 +317,7 @@ TEST_F(RendererTest, FailuresNameTheFile) {
     EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
     EXPECT_EQ(app::PngWriter::Read("/nonexistent-folder/shot.png", &error), nullptr);
 
-    fs::path broken = fs::path(::testing::TempDir()) / "renderer_test_broken";
+    fs::path broken = UniqueTemp("renderer_test_broken");
     fs::create_directories(broken);
     std::ofstream(broken / "bad.svg") << R"(<svg width="10" height="10"><rect</svg>)";
     app::SpriteLibrary library;
