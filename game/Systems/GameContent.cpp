@@ -51,5 +51,17 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
     if (!loading.Ok()) {
         return Fail(loading);
     }
+
+    engine::ContentResult<AudioSettings> audio = AudioSettings::Load(directory);
+    if (!audio.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(audio.Error());
+    }
+    content.audio = std::move(audio.Value());
+    engine::ContentResult<SoundLibrary> sounds =
+        SoundLibrary::Load(directory / "sounds" / "sounds.json");
+    if (!sounds.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(sounds.Error());
+    }
+    content.sounds = std::move(sounds.Value());
     return engine::ContentResult<GameContent>::Success(std::move(content));
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Audio/AudioSettings.h"
+#include "Audio/SoundLibrary.h"
 #include "Systems/LoadManager.h"
 #include "Tools/CameraScaler.h"
 #include "engine/content/ContentResult.h"
@@ -22,6 +24,9 @@ struct GameContent {
     LoadManager::Settings loadManager;
     CameraScaler::Settings cameraScaler;
     LoadingScreenSettings loadingScreen;
+    AudioSettings audio;
+    // Loaded before any content that names its sounds.
+    SoundLibrary sounds;
 
     static engine::ContentResult<GameContent> Load(const std::filesystem::path& directory);
 };

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Audio/AudioManager.h"
 #include "Systems/LoadManager.h"
 #include "Systems/LoadingScreen.h"
 #include "Systems/ScriptLoader.h"
@@ -146,6 +147,10 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
         {"LoadManager",
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
              return object.AddComponent<LoadManager>(builder.content_.loadManager);
+         }},
+        {"AudioManager",
+         [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
+             return object.AddComponent<AudioManager>(builder.content_.audio);
          }},
     };
     return factories;
