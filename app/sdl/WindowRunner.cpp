@@ -12,6 +12,7 @@
 #include "engine/audio/SilentBackend.h"
 #include "engine/camera/Camera.h"
 #include "sdl/SdlAudio.h"
+#include "sdl/SdlInput.h"
 #include "sdl/SdlRenderer.h"
 #include "sdl/SpriteLibrary.h"
 #include "sdl/TextRenderer.h"
@@ -126,6 +127,7 @@ int WindowRunner::Run(GameApp& app, double quitAfter) {
     }
     {
         app::SdlRenderer renderer(session.renderer, sprites, texts);
+        app::SdlInput input(session.window, session.renderer, app.Runtime().Input());
         WindowDrawStage drawStage(session.renderer, renderer, app.Runtime());
         app.Runtime().SetDrawStage(&drawStage);
         app.Runtime().Audio().SetBackend(app::SdlAudio::Open(app.Runtime().GetLog()));
@@ -149,6 +151,7 @@ int WindowRunner::Run(GameApp& app, double quitAfter) {
         while (running) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
+                input.Handle(event);
                 if (event.type == SDL_QUIT) {
                     running = false;
                 } else if (event.type == SDL_WINDOWEVENT &&

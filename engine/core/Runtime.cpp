@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/EventSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneObject.h"
@@ -18,12 +19,14 @@ Runtime::Runtime(RuntimeOptions options)
       routines_(time_),
       tweens_(std::make_unique<TweenManager>(time_)),
       physics_(std::make_unique<PhysicsWorld>()),
+      input_(std::make_unique<EventSystem>(*this)),
       store_(options.store ? std::move(options.store) : std::make_unique<MemoryStore>()),
       texts_(std::make_unique<Localization>()),
       platform_(options.platform ? std::move(options.platform) : std::make_unique<Platform>()),
       audio_(std::make_unique<AudioSystem>()) {
     assert(current_ == nullptr && "one runtime at a time");
     log_.SetEcho(options.echoLog);
+    inputStage_ = input_.get();
     physicsStage_ = physics_.get();
     current_ = this;
 }

@@ -25,6 +25,7 @@ class TweenManager;
 class Localization;
 class AudioSystem;
 class PhysicsWorld;
+class EventSystem;
 
 // A step of the frame that a front end plugs in (input dispatch, physics, drawing).
 class FrameStage {
@@ -58,6 +59,8 @@ public:
     TweenManager& Tweens() { return *tweens_; }
     // Runs as the physics stage unless a front end plugs in another.
     PhysicsWorld& Physics() { return *physics_; }
+    // Pointer, back key and focus; runs as the input stage unless a front end plugs in another.
+    EventSystem& Input() { return *input_; }
     PreferenceStore& Prefs() { return *store_; }
     Localization& Texts() { return *texts_; }
     Platform& GetPlatform() { return *platform_; }
@@ -96,6 +99,7 @@ private:
     RoutineScheduler routines_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<EventSystem> input_;
     std::unique_ptr<PreferenceStore> store_;
     std::unique_ptr<Localization> texts_;
     std::unique_ptr<Platform> platform_;
