@@ -63,5 +63,10 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
         return engine::ContentResult<GameContent>::Failure(sounds.Error());
     }
     content.sounds = std::move(sounds.Value());
+    engine::ContentResult<DragSettings> drag = DragSettings::Load(directory, content.sounds);
+    if (!drag.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(drag.Error());
+    }
+    content.dragSettings = drag.Value();
     return engine::ContentResult<GameContent>::Success(std::move(content));
 }

@@ -8,6 +8,7 @@
 
 #include "Audio/AudioSettings.h"
 #include "Audio/SoundLibrary.h"
+#include "Systems/Dragging/DragSettings.h"
 #include "Systems/LoadManager.h"
 #include "Tools/CameraScaler.h"
 #include "engine/content/ContentResult.h"
@@ -27,6 +28,7 @@ struct GameContent {
     AudioSettings audio;
     // Loaded before any content that names its sounds.
     SoundLibrary sounds;
+    DragSettings dragSettings;
 
     static engine::ContentResult<GameContent> Load(const std::filesystem::path& directory);
 };

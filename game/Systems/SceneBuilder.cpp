@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Audio/AudioManager.h"
+#include "Systems/InputManager.h"
 #include "Systems/LoadManager.h"
 #include "Systems/LoadingScreen.h"
 #include "Systems/ScriptLoader.h"
@@ -113,6 +114,9 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     engine::Camera::SetMain(&camera);
     cameraObject.AddComponent<CameraScaler>(content_.cameraScaler).Apply();
+    // Before the managers, which take the shared drag controller while they initialize.
+    runtime_.CreateObject("InputManager")
+        .AddComponent<InputManager>(&camera, content_.dragSettings);
 
     engine::SceneObject& board = runtime_.CreateObject("Board");
     if (const engine::Sprite* sprite = sprites_.Find("board/grass")) {

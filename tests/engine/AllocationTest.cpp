@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
@@ -36,17 +37,18 @@ void* CountedAllocateOrThrow(std::size_t size, std::size_t alignment) {
     throw std::bad_alloc();
 }
 
-class CountAllocations {
-public:
-    CountAllocations() {
-        gAllocations = 0;
-        gCounting = true;
-    }
-    ~CountAllocations() { gCounting = false; }
-    long Count() const { return gAllocations.load(); }
-};
-
 }  // namespace
+
+CountAllocations::CountAllocations() {
+    gAllocations = 0;
+    gCounting = true;
+}
+CountAllocations::~CountAllocations() {
+    gCounting = false;
+}
+long CountAllocations::Count() const {
+    return gAllocations.load();
+}
 
 // Every form is replaced, the nothrow ones too, so that no pair mixes this malloc with another
 // library's allocator (the sanitizers bring their own).

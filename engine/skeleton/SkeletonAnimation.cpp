@@ -1,0 +1,123 @@
+#include "engine/skeleton/SkeletonAnimation.h"
+
+#include <utility>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine::skeleton {
+
+namespace {
+
+Color Tint(Color a, Color b, Color c) {
+    return {a.r * b.r * c.r, a.g * b.g * c.g, a.b * b.b * c.b, a.a * b.a * c.a};
+}
+
+}  // namespace
+
+SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data)
+    : skeleton_(data), state_(std::move(data)) {}
+
+void SkeletonAnimation::BuildParts() {
+    if (group_ != nullptr) {
+        return;
+    }
+    SceneObject& object = Object();
+    group_ = object.GetComponent<SortingGroup>();
+    if (group_ == nullptr) {
+        group_ = &object.AddComponent<SortingGroup>();
+    }
+    const auto& slots = skeleton_.Data().slots;
+    parts_.reserve(slots.size());
+    shown_.assign(slots.size(), nullptr);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        SceneObject& part = object.GetRuntime().CreateObject(slots[i].name, &object);
+        auto& renderer = part.AddComponent<SpriteRenderer>();
+        renderer.sortingOrder = static_cast<int>(i);
+        parts_.push_back(&renderer);
+    }
+    skeleton_.UpdateWorldTransform();
+    ShowPose();
+}
+
+const std::vector<SpriteRenderer*>& SkeletonAnimation::Parts() {
+    BuildParts();
+    return parts_;
+}
+
+SortingGroup& SkeletonAnimation::Group() {
+    BuildParts();
+    return *group_;
+}
+
+bool SkeletonAnimation::SetSkin(std::string_view skinName) {
+    if (!skeleton_.SetSkin(skinName)) {
+        return false;
+    }
+    skeleton_.SetToSetupPose();
+    skeleton_.UpdateWorldTransform();
+    BuildParts();
+    ShowPose();
+    return true;
+}
+
+void SkeletonAnimation::SetColor(Color color) {
+    skeleton_.SetColor(color);
+    if (group_ != nullptr) {
+        ShowColors();
+    }
+}
+
+void SkeletonAnimation::Update(float delta) {
+    BuildParts();
+    state_.Update(delta);
+    state_.Apply(skeleton_);
+    skeleton_.UpdateWorldTransform();
+    ShowPose();
+}
+
+void SkeletonAnimation::Tick() {
+    const Time& time = Object().GetRuntime().GetTime();
+    Update(updateUnscaled ? time.UnscaledDeltaTime() : time.DeltaTime());
+}
+
+void SkeletonAnimation::ShowPose() {
+    const auto& slots = skeleton_.Slots();
+    const auto& bones = skeleton_.Bones();
+    const auto& slotData = skeleton_.Data().slots;
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        SpriteRenderer& renderer = *parts_[i];
+        const Attachment* attachment = slots[i].attachment;
+        renderer.enabled = attachment != nullptr;
+        if (attachment == nullptr) {
+            continue;
+        }
+        if (shown_[i] != attachment) {
+            // Assigning over the picture held reuses its name's storage once it is long enough.
+            renderer.sprite = attachment->sprite;
+            shown_[i] = attachment;
+        }
+        const Affine2D world =
+            bones[static_cast<size_t>(slotData[i].bone)].world * attachment->placement;
+        const Vector2 scale = world.Scale();
+        Transform& transform = renderer.GetTransform();
+        transform.SetLocalPosition({world.x, world.y, 0.0f});
+        transform.SetLocalRotation(Quaternion::FromZDegrees(world.RotationDegrees()));
+        transform.SetLocalScale({scale.x, scale.y, 1.0f});
+    }
+    ShowColors();
+}
+
+void SkeletonAnimation::ShowColors() {
+    const auto& slots = skeleton_.Slots();
+    const Color tint = skeleton_.GetColor();
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        if (const Attachment* attachment = slots[i].attachment) {
+            parts_[i]->color = Tint(tint, slots[i].color, attachment->color);
+        }
+    }
+}
+
+}  // namespace engine::skeleton

@@ -1,0 +1,70 @@
+// The skeletal body of a scene object: a Skeleton posed by its own AnimationState, moved on by
+// each frame's tick on scaled time (or unscaled when asked), and drawn through sprite renderers
+// on child objects. Enemies and drop boxes carry one.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/Skeleton.h"
+
+namespace engine {
+class SortingGroup;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace engine::skeleton {
+
+// Drawing: one child object per slot (named after it) carries a SpriteRenderer, placed, turned
+// and tinted from the pose and ordered by slot index inside the drawing group on this object
+// (added when the object has none), so the whole body takes one place in the scene's draw order
+// and the draw list needs nothing of its own for skeletons. The parts are made at the first
+// update; frames then only write their transforms and colours, and copy a picture only when a
+// slot's attachment changes.
+class SkeletonAnimation : public Component {
+public:
+    explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data);
+
+    Skeleton& GetSkeleton() { return skeleton_; }
+    AnimationState& GetAnimationState() { return state_; }
+
+    // Ticks follow unscaled time, so the body keeps moving while the game is paused.
+    bool updateUnscaled = false;
+
+    // Wears the skin and returns the skeleton to its setup pose, shown at once; false (and no
+    // change) for an unknown skin.
+    bool SetSkin(std::string_view skinName);
+    // The tint over every part, shown at once so that a tween's value is what gets drawn.
+    Color GetColor() const { return skeleton_.GetColor(); }
+    void SetColor(Color color);
+
+    // Moves the animations on by `delta` seconds, poses the skeleton and updates the parts. The
+    // tick calls it with the frame's time; a routine may drive it with another time stream, and
+    // Update(0) shows a change of animation or scale before the next tick.
+    void Update(float delta);
+
+    // One renderer per slot, in draw order; a slot without an attachment has its renderer
+    // disabled.
+    const std::vector<SpriteRenderer*>& Parts();
+    SortingGroup& Group();
+
+    void Tick() override;
+
+private:
+    void BuildParts();
+    void ShowPose();
+    void ShowColors();
+
+    Skeleton skeleton_;
+    AnimationState state_;
+    SortingGroup* group_ = nullptr;
+    std::vector<SpriteRenderer*> parts_;
+    // The attachment each renderer has the picture of, so pictures are copied only on a change.
+    std::vector<const Attachment*> shown_;
+};
+
+}  // namespace engine::skeleton

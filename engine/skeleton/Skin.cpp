@@ -1,0 +1,24 @@
+#include "engine/skeleton/Skin.h"
+
+#include <utility>
+
+namespace engine::skeleton {
+
+bool Skin::Add(int slot, Attachment attachment) {
+    if (Find(slot, attachment.name) != nullptr) {
+        return false;
+    }
+    entries_.push_back({slot, std::move(attachment)});
+    return true;
+}
+
+const Attachment* Skin::Find(int slot, std::string_view name) const {
+    for (const Entry& entry : entries_) {
+        if (entry.slot == slot && entry.attachment.name == name) {
+            return &entry.attachment;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine::skeleton

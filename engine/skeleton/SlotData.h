@@ -1,0 +1,19 @@
+// The setup of one slot: the bone it rides on, its tint and the attachment it shows at setup.
+// Slots are listed in draw order, back to front. Read from content; shared by every Skeleton.
+#pragma once
+
+#include <string>
+
+#include "engine/math/Color.h"
+
+namespace engine::skeleton {
+
+struct SlotData {
+    std::string name;
+    int bone = 0;
+    Color color = Color::White();
+    // The attachment's name, looked up in the skin; empty when the slot shows nothing at setup.
+    std::string attachment;
+};
+
+}  // namespace engine::skeleton
