@@ -1,0 +1,26 @@
+// The text form in which the game saves decimal numbers (the money balance): invariant format
+// with a point as decimal separator and no grouping, in the general format of up to 15
+// significant digits ("12.7", "0.3", "1E+15"), and the strict reading of that text back.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Coins {
+
+class DecimalText {
+public:
+    static constexpr int kSignificantDigits = 15;
+
+    // Plain decimals for exponents from -4 to 14, scientific notation with an at least two-digit
+    // exponent beyond ("1E+15", "1.5E-07"); trailing zeros are dropped. Non-finite values give
+    // "NaN", "Infinity" or "-Infinity", which Read refuses.
+    static std::string Write(double value);
+    // The number the whole text spells in that format (either case of the exponent letter, an
+    // optional exponent sign); nothing for empty text, stray characters, or a value that is not
+    // finite.
+    static std::optional<double> Read(std::string_view text);
+};
+
+}  // namespace Coins

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Coins/DecimalText.h"
+
+using Coins::DecimalText;
+
+TEST(MoneyDecimalTextTest, WritesFifteenSignificantDigitsInTheGeneralFormat) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0, "0"},
+        {30.0, "30"},
+        {12.7, "12.7"},
+        {0.1 + 0.2, "0.3"},
+        {0.4 + 0.4 + 0.4, "1.2"},
+        {2.5, "2.5"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {2.0 / 3.0, "0.666666666666667"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {0.000012345, "1.2345E-05"},
+        {123456789012345.0, "123456789012345"},
+        {123456789012345.25, "123456789012345"},
+        {999999999999999.0, "999999999999999"},
+        {999999999999999.5, "1E+15"},
+        {1e15, "1E+15"},
+        {1.5e15, "1.5E+15"},
+        {1234567890123456789.0, "1.23456789012346E+18"},
+        {1e100, "1E+100"},
+        {-12.5, "-12.5"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecimalText::Write(c.value), c.text) << "for " << c.value;
+    }
+}
+
+TEST(MoneyDecimalTextTest, ReadsOnlyWholeFiniteNumbers) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"30", 30.0},
+        {"12.7", 12.7},
+        {"1E+15", 1e15},
+        {"1e15", 1e15},
+        {"1.5E-05", 1.5e-05},
+        {"-3", -3.0},
+        {"0.333333333333333", 0.333333333333333},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"12,7", std::nullopt},
+        {"12.7 ", std::nullopt},
+        {" 12.7", std::nullopt},
+        {"12.7coins", std::nullopt},
+        {"NaN", std::nullopt},
+        {"Infinity", std::nullopt},
+        {"inf", std::nullopt},
+        {"1E+400", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecimalText::Read(c.text), c.value) << "for \"" << c.text << "\"";
+    }
+}
+
+TEST(MoneyDecimalTextTest, WrittenTextReadsBackToTheSameText) {
+    // A balance survives any number of saves and loads unchanged once it has been saved.
+    for (double value : {0.1 + 0.2, 1.0 / 3.0, 12.7, 987654.321, 1e15 + 3.0, 4.2e17, 7.5e-06}) {
+        const std::string text = DecimalText::Write(value);
+        std::optional<double> read = DecimalText::Read(text);
+        ASSERT_TRUE(read.has_value()) << text;
+        EXPECT_EQ(DecimalText::Write(*read), text);
+        EXPECT_NEAR(*read, value, std::fabs(value) * 1e-14);
+    }
+}
