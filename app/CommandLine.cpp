@@ -8,9 +8,11 @@ namespace {
 
 const std::map<std::string, std::set<std::string>>& AllowedOptions() {
     static const std::map<std::string, std::set<std::string>> allowed = {
-        {"play", {"--content", "--save-dir", "--seed", "--cheats", "--quit-after"}},
-        {"run", {"--seconds", "--seed", "--save-dir", "--report", "--content", "--cheats"}},
-        {"screenshot", {"--seconds", "--out", "--seed", "--save-dir", "--content", "--cheats"}},
+        {"play", {"--content", "--save-dir", "--seed", "--cheats", "--quit-after", "--open-view"}},
+        {"run",
+         {"--seconds", "--seed", "--save-dir", "--report", "--content", "--cheats", "--open-view"}},
+        {"screenshot",
+         {"--seconds", "--out", "--seed", "--save-dir", "--content", "--cheats", "--open-view"}},
         {"balance", {"--waves", "--content"}},
     };
     return allowed;
@@ -66,6 +68,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             line.reportPath = value;
         } else if (option == "--out") {
             line.outPath = value;
+        } else if (option == "--open-view") {
+            line.openView = value;
         } else if (option == "--seed") {
             ok = ParseNumber(value, line.seed);
         } else if (option == "--seconds") {

@@ -13,6 +13,8 @@ struct CommandLine {
     std::string saveDir;
     std::string reportPath;
     std::string outPath;
+    // Developer switch, left out of the usage: a view to open once the game shows (screenshots).
+    std::string openView;
     uint64_t seed = 1;
     double seconds = 0.0;
     double quitAfter = 0.0;

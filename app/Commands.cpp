@@ -23,6 +23,7 @@ GameApp::Config ConfigFrom(const CommandLine& line) {
     config.saveDir = line.saveDir;
     config.seed = line.seed;
     config.cheats = line.cheats;
+    config.openView = line.openView;
     return config;
 }
 

@@ -4,7 +4,9 @@
 
 #include "Systems/LoadingScreen.h"
 #include "Systems/SceneBuilder.h"
+#include "UI/Views/ViewManager.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/SaveLocation.h"
 #include "engine/storage/SqliteStore.h"
@@ -49,6 +51,14 @@ std::unique_ptr<GameApp> GameApp::Create(const Config& config, std::string& erro
         return nullptr;
     }
     app->content_ = std::move(content.Value());
+    if (!config.openView.empty()) {
+        app->openView_ = ViewTypeFromName(config.openView);
+        if (!app->openView_) {
+            error = "unknown view \"" + config.openView +
+                    "\" (Settings, BuyPlot, WaveStart, WaveCompleted, WaveFailed, Tutorial)";
+            return nullptr;
+        }
+    }
     if (config.cheats) {
         app->content_.loadManager.cheatsEnabled = true;
     }
@@ -82,6 +92,23 @@ std::unique_ptr<GameApp> GameApp::Create(const Config& config, std::string& erro
 }
 
 GameApp::~GameApp() = default;
+
+void GameApp::OpenRequestedView() {
+    if (!openView_ || !gameSceneStarted_) {
+        return;
+    }
+    // The loading screen draws over everything until it is gone, and its fade runs on game time,
+    // which a pausing view would stop.
+    for (const engine::SceneObject* root : runtime_->RootObjects()) {
+        if (root->SceneIndex() == LoadingScreen::LoadingSceneIndex) {
+            return;
+        }
+    }
+    if (ViewManager* views = ViewManager::Instance()) {
+        views->Open(*openView_);
+    }
+    openView_.reset();
+}
 
 void GameApp::Start() {
     engine::Runtime& runtime = *runtime_;

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Systems/GameContent.h"
+#include "UI/Views/ViewType.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 
@@ -23,6 +25,8 @@ public:
         uint64_t seed = 1;
         bool cheats = false;
         bool echoLog = true;
+        // Developer switch: the name of a view to open once the loading screen is gone.
+        std::string openView;
     };
 
     // Loads the content and opens the saved store; nullptr and one line when either fails.
@@ -40,7 +44,10 @@ public:
 
     // Builds the loading scene, which loads the game scene in the background.
     void Start();
-    void Step(float unscaledDelta) { runtime_->Step(unscaledDelta); }
+    void Step(float unscaledDelta) {
+        runtime_->Step(unscaledDelta);
+        OpenRequestedView();
+    }
     bool GameSceneStarted() const { return gameSceneStarted_; }
 
     // The command-line default: this checkout's content folder.
@@ -49,6 +56,7 @@ public:
 private:
     class GameSceneJob;
     GameApp() = default;
+    void OpenRequestedView();
 
     GameContent content_;
     engine::SpriteCatalog sprites_;
@@ -56,4 +64,5 @@ private:
     std::unique_ptr<engine::Runtime> runtime_;
     std::vector<std::function<void()>> loadSteps_;
     bool gameSceneStarted_ = false;
+    std::optional<ViewType> openView_;
 };

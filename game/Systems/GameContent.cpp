@@ -42,6 +42,12 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
         return Fail(game);
     }
 
+    engine::ContentResult<ViewsLayout> views = ViewsLayout::Load(directory);
+    if (!views.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(views.Error());
+    }
+    content.views = std::move(views.Value());
+
     engine::ContentReader loading =
         engine::ContentReader::Open(directory / "scene" / "loading.json");
     engine::ContentObject screen = loading.Root().ReadObject("LoadingScreen");

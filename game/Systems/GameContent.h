@@ -11,6 +11,7 @@
 #include "Systems/Dragging/DragSettings.h"
 #include "Systems/LoadManager.h"
 #include "Tools/CameraScaler.h"
+#include "UI/Views/ViewsLayout.h"
 #include "engine/content/ContentResult.h"
 
 struct LoadingScreenSettings {
@@ -24,6 +25,7 @@ struct GameContent {
     std::vector<std::string> managerOrder;
     LoadManager::Settings loadManager;
     CameraScaler::Settings cameraScaler;
+    ViewsLayout views;
     LoadingScreenSettings loadingScreen;
     AudioSettings audio;
     // Loaded before any content that names its sounds.

@@ -9,6 +9,9 @@
 #include "Systems/ScriptLoader.h"
 #include "Systems/TimeManager.h"
 #include "UI/LocalizedLabel.h"
+#include "UI/UIManager.h"
+#include "UI/Views/ViewManager.h"
+#include "UI/ViewsBuilder.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
@@ -133,6 +136,7 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
     for (const char* name : {"HUD", "Views"}) {
         StretchOverParent(*canvasObject.Find(name)->GetComponent<engine::RectTransform>());
     }
+    ViewsBuilder(runtime_, sprites_, content_.views).Build(canvasObject);
 
     engine::SceneObject& systems = runtime_.CreateObject("Systems");
     std::vector<Manager*> order;
@@ -148,6 +152,19 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
 // manager to its object, wired to the content and to the scene objects built before it.
 const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBuilder::Factories() {
     static const std::map<std::string, ManagerFactory, std::less<>> factories = {
+        {"ViewManager",
+         [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
+             engine::SceneObject* canvas = builder.runtime_.FindObject("Game Canvas");
+             return object.AddComponent<ViewManager>(
+                 canvas != nullptr ? ViewsBuilder::FindViewsParent(*canvas) : nullptr,
+                 builder.content_.views.closeAllViewsOnStart);
+         }},
+        {"UIManager",
+         [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
+             engine::SceneObject* canvas = builder.runtime_.FindObject("Game Canvas");
+             return object.AddComponent<UIManager>(
+                 canvas != nullptr ? ViewsBuilder::FindPopup(*canvas) : nullptr);
+         }},
         {"LoadManager",
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
              return object.AddComponent<LoadManager>(builder.content_.loadManager);

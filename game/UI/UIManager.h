@@ -1,0 +1,26 @@
+// The HUD manager: holds the parts of the HUD that other systems reach (the popup that explains
+// a refused purchase or a full board) and initializes them at start. Initialized by the boot
+// sequence after the view manager and the managers whose state the HUD shows.
+#pragma once
+
+#include "Systems/Manager.h"
+
+class Popup;
+
+class UIManager : public Manager {
+public:
+    explicit UIManager(Popup* popup) : popup_(popup) {}
+    ~UIManager() override;
+
+    static UIManager* Instance() { return instance_; }
+
+    void Initialize() override;
+
+    // The HUD popup, or nullptr when the scene has none.
+    Popup* GetPopup() const { return popup_; }
+
+private:
+    static inline UIManager* instance_ = nullptr;
+
+    Popup* popup_;
+};

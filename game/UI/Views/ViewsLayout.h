@@ -1,0 +1,38 @@
+// The designers' data of the views (content/scene/views.json): the view manager's switch, each
+// view's type, animations and layout, the HUD popup, and the animation files they name (read
+// from content/animations). Loaded at start with the rest of the game's content.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "UI/Views/ElementLayout.h"
+#include "UI/Views/ViewType.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/content/ContentResult.h"
+
+struct ViewsLayout {
+    struct View {
+        ViewType type = ViewType::Settings;
+        // The name of the animation file with the view's "Open" and "Close" states.
+        std::string animations;
+        // A view covers the whole canvas: its root is stretched whatever the file says.
+        ElementLayout root;
+    };
+
+    bool closeAllViewsOnStart = true;
+    std::vector<View> views;
+    std::optional<ElementLayout> popup;
+    std::map<std::string, std::shared_ptr<const engine::AnimatorController>, std::less<>>
+        animations;
+
+    // Reads scene/views.json and the animation files it names below the content folder.
+    static engine::ContentResult<ViewsLayout> Load(const std::filesystem::path& contentDirectory);
+    // The same from the text of views.json; animation files are still read from the folder.
+    static engine::ContentResult<ViewsLayout> Read(std::string_view text,
+                                                   const std::filesystem::path& contentDirectory);
+};

@@ -1,0 +1,107 @@
+#include "UI/ViewsBuilder.h"
+
+#include "UI/Popup.h"
+#include "UI/Views/BuyPlotView.h"
+#include "UI/Views/ClickAction.h"
+#include "UI/Views/ElementBuilder.h"
+#include "UI/Views/SettingsView.h"
+#include "UI/Views/TutorialView.h"
+#include "UI/Views/WaveCompletedView.h"
+#include "UI/Views/WaveFailedView.h"
+#include "UI/Views/WaveStartView.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
+
+void ViewsBuilder::Build(engine::SceneObject& canvas) {
+    ElementBuilder elements(runtime_, sprites_, layout_.animations);
+    engine::SceneObject* viewsParent = FindViewsParent(canvas);
+    if (viewsParent == nullptr) {
+        runtime_.GetLog().Error("the game canvas has no \"Views\" object");
+        return;
+    }
+    for (const ViewsLayout::View& view : layout_.views) {
+        engine::SceneObject& object = elements.Build(view.root, *viewsParent);
+        ViewScript& script = AddView(object, view.type);
+        WireButtons(script);
+        // Banners let the finger through to the board; panels catch it.
+        object.AddComponent<engine::CanvasGroup>().blocksRaycasts =
+            script.Group() == ViewGroup::Focused;
+        object.AddComponent<engine::Animator>(layout_.animations.at(view.animations));
+    }
+    if (layout_.popup) {
+        elements.Build(*layout_.popup, canvas);
+    }
+}
+
+engine::SceneObject* ViewsBuilder::FindViewsParent(const engine::SceneObject& canvas) {
+    for (engine::SceneObject* child : canvas.Children()) {
+        if (child->Name() == "Views") {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+Popup* ViewsBuilder::FindPopup(const engine::SceneObject& canvas) {
+    for (engine::SceneObject* child : canvas.Children()) {
+        if (auto* popup = child->GetComponent<Popup>()) {
+            return popup;
+        }
+    }
+    return nullptr;
+}
+
+void ViewsBuilder::WireButtons(ViewScript& view) {
+    // A view that is closing ignores its buttons, so a second tap during the close animation
+    // does nothing.
+    auto onTap = [&view](const char* button, auto action) {
+        if (engine::SceneObject* object = view.Object().Find(button)) {
+            object->AddComponent<ClickAction>([&view, action] {
+                if (view.IsOpen()) {
+                    action();
+                }
+            });
+        }
+    };
+    switch (view.Type()) {
+        case ViewType::Settings: {
+            auto& settings = static_cast<SettingsView&>(view);
+            onTap("Close Button", [&settings] { settings.Close(); });
+            onTap("Tutorial Button", [&settings] { settings.OpenTutorial(); });
+            break;
+        }
+        case ViewType::BuyPlot:
+            onTap("Close Button", [&view] { view.Close(); });
+            break;
+        case ViewType::Tutorial: {
+            auto& tutorial = static_cast<TutorialView&>(view);
+            onTap("Close Button", [&tutorial] { tutorial.OnCloseButtonPressed(); });
+            break;
+        }
+        case ViewType::WaveStart:
+        case ViewType::WaveCompleted:
+        case ViewType::WaveFailed:
+            // Banners close themselves; the lost-wave view by its wait or the back key.
+            break;
+    }
+}
+
+ViewScript& ViewsBuilder::AddView(engine::SceneObject& object, ViewType type) {
+    switch (type) {
+        case ViewType::Settings:
+            return object.AddComponent<SettingsView>();
+        case ViewType::BuyPlot:
+            return object.AddComponent<BuyPlotView>();
+        case ViewType::WaveStart:
+            return object.AddComponent<WaveStartView>();
+        case ViewType::WaveCompleted:
+            return object.AddComponent<WaveCompletedView>();
+        case ViewType::WaveFailed:
+            return object.AddComponent<WaveFailedView>();
+        case ViewType::Tutorial:
+            break;
+    }
+    return object.AddComponent<TutorialView>();
+}
