@@ -1,0 +1,52 @@
+// Builds the board of the game scene from its layout: in the world the road along the path with
+// the spawn cave and the castle gate at its ends, the lose line, the path source and markers that
+// PathManager reads, the ground slots and the decorations; in the game canvas's HUD the top band
+// and the panel with its slots and button places. SceneBuilder calls it once per game scene.
+//
+// The HUD and panel are UI under the canvas's "HUD" object, since panel slots are UI images and
+// the canvas keeps them at the screen's top and bottom edges whatever its height; the playfield
+// is world sprites, fixed in world units.
+#pragma once
+
+#include <string_view>
+
+#include "Systems/BoardLayout.h"
+#include "Systems/PathManager.h"
+
+namespace engine {
+class SceneObject;
+class SpriteCatalog;
+class SpriteRenderer;
+class Image;
+}  // namespace engine
+
+class BoardBuilder {
+public:
+    BoardBuilder(const BoardLayout& layout, const engine::SpriteCatalog& sprites)
+        : layout_(layout), sprites_(sprites) {}
+
+    // World pieces go under `board`, the HUD and the panel under `hud` (a canvas element).
+    void Build(engine::SceneObject& board, engine::SceneObject& hud) const;
+
+    // The path source and markers of a board built here, as PathManager takes them.
+    static PathManager::Setup FindPathSetup(const engine::SceneObject& board);
+
+private:
+    void BuildPath(engine::SceneObject& board) const;
+    void BuildRoad(engine::SceneObject& board) const;
+    void BuildRoadEnds(engine::SceneObject& board) const;
+    void BuildGroundSlots(engine::SceneObject& board) const;
+    void BuildDecorations(engine::SceneObject& board) const;
+    void BuildHud(engine::SceneObject& hud) const;
+    void BuildPanel(engine::SceneObject& hud) const;
+
+    // A world sprite on a new child object; nullptr (and an error line) if the sprite is missing.
+    engine::SpriteRenderer* AddSprite(engine::SceneObject& parent, std::string_view objectName,
+                                      std::string_view spriteName, int sortingOrder) const;
+    // A UI image on a new child element placed by `place`.
+    engine::Image& AddImage(engine::SceneObject& parent, std::string_view objectName,
+                            const BoardLayout::UiPlace& place, std::string_view spriteName) const;
+
+    const BoardLayout& layout_;
+    const engine::SpriteCatalog& sprites_;
+};

@@ -1,0 +1,55 @@
+#include "Systems/PathManager.h"
+
+#include <string>
+#include <vector>
+
+#include "Enemy/EnemyMovement.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/SceneObject.h"
+
+PathManager::~PathManager() {
+    if (computedBy_ != this) {
+        return;
+    }
+    computedBy_ = nullptr;
+    path_ = {};
+    spawnDistance_ = 0.0f;
+    loseDistance_ = 0.0f;
+    dropStartDistance_ = 0.0f;
+    dropEndDistance_ = 0.0f;
+    dropOnboardingDistance_ = 0.0f;
+    popupPoint_ = {};
+    EnemyMovement::EndPointDistance = 0.0f;
+}
+
+void PathManager::Initialize() {
+    std::vector<engine::Vector3> points;
+    if (setup_.pathSource != nullptr) {
+        for (const engine::SceneObject* child : setup_.pathSource->Children()) {
+            points.push_back(child->GetTransform().Position());
+        }
+    } else {
+        engine::Runtime::Current().GetLog().Error("PathManager: no path source is set");
+    }
+    path_ = engine::PolylinePath::FromPositions(points);
+    computedBy_ = this;
+
+    spawnDistance_ = path_.ClosestDistance(MarkerPosition(setup_.spawnPoint, "spawnPoint"));
+    loseDistance_ = path_.ClosestDistance(MarkerPosition(setup_.losePoint, "losePoint"));
+    dropStartDistance_ =
+        path_.ClosestDistance(MarkerPosition(setup_.dropStartPoint, "dropStartPoint"));
+    dropEndDistance_ = path_.ClosestDistance(MarkerPosition(setup_.dropEndPoint, "dropEndPoint"));
+    dropOnboardingDistance_ =
+        path_.ClosestDistance(MarkerPosition(setup_.dropOnboardingPoint, "dropOnboardingPoint"));
+    popupPoint_ = path_.ClosestPoint(MarkerPosition(setup_.popupPoint, "popupPoint"));
+    EnemyMovement::EndPointDistance = path_.Length();
+}
+
+engine::Vector2 PathManager::MarkerPosition(const engine::Transform* marker, const char* name) {
+    if (marker == nullptr) {
+        engine::Runtime::Current().GetLog().Error(std::string("PathManager: no ") + name +
+                                                  " is set");
+        return path_.PointAt(0.0f);
+    }
+    return marker->Position().XY();
+}
