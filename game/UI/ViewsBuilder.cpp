@@ -28,7 +28,11 @@ void ViewsBuilder::Build(engine::SceneObject& canvas) {
         // Banners let the finger through to the board; panels catch it.
         object.AddComponent<engine::CanvasGroup>().blocksRaycasts =
             script.Group() == ViewGroup::Focused;
-        object.AddComponent<engine::Animator>(layout_.animations.at(view.animations));
+        // Content loading has read every animation file that a view names.
+        if (auto clips = layout_.animations.find(view.animations);
+            clips != layout_.animations.end()) {
+            object.AddComponent<engine::Animator>(clips->second);
+        }
     }
     if (layout_.popup) {
         elements.Build(*layout_.popup, canvas);

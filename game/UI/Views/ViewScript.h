@@ -13,8 +13,7 @@
 
 namespace engine {
 class Animator;
-struct AnimationState;
-}  // namespace engine
+}
 
 class ViewManager;
 
