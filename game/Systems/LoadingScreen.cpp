@@ -66,8 +66,12 @@ engine::Routine LoadingScreen::LoadRoutine() {
         runtime.UnloadScene(LoadingSceneIndex);
         co_return;
     }
+    // The fade is interface motion: it runs on real time, so a pause that the game scene asks
+    // for as it starts (the settings view opened by a focus loss) cannot leave the loading
+    // screen standing over it.
     runtime.Tweens()
         .ToFloat(&canvasGroup_->alpha, 0.0f, settings_.fadeDuration)
+        .SetUpdate(engine::TimeStream::Unscaled)
         .OnComplete([this, &runtime] {
             finished_ = true;
             runtime.UnloadScene(LoadingSceneIndex);

@@ -85,6 +85,8 @@ TEST(LoadingScreenTest, WaitsFillsTheBarFromProgressThenActivatesFadesAndUnloads
     // The fade starts with the activation and has only just begun.
     EXPECT_GT(f.group->alpha, 0.8f);
     EXPECT_LT(f.group->alpha, 1.0f);
+    // A pause from the starting game scene does not hold the fade.
+    f.runtime.GetTime().SetTimeScale(0.0f);
     ASSERT_TRUE(f.RunUntil([&] { return f.runtime.FindObject("Loading") == nullptr; }));
     EXPECT_TRUE(f.activated);
 }
