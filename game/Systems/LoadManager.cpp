@@ -1,6 +1,9 @@
 #include "Systems/LoadManager.h"
 
+#include "Systems/TimeManager.h"
+#include "UI/Views/ViewManager.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/EventSystem.h"
 
 LoadManager::~LoadManager() {
     if (instance_ == this) {
@@ -32,7 +35,32 @@ void LoadManager::Initialize() {
         prefs.DeleteAll();
     }
 
+    focusChanged_ =
+        runtime.Input().OnFocusChanged.Subscribe(this, &LoadManager::OnApplicationFocus);
     instance_ = this;
+}
+
+void LoadManager::Tick() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    if (!runtime.Input().BackKeyDown()) {
+        return;
+    }
+    ViewManager* views = ViewManager::Instance();
+    const bool closed = views != nullptr && views->TryCloseView();
+    if (!closed && runtime.GetPlatform().IsAndroid()) {
+        runtime.GetPlatform().MoveTaskToBack();
+    }
+}
+
+void LoadManager::OnApplicationFocus(bool focus) {
+    if (focus) {
+        TimeManager::Resume(this);
+        return;
+    }
+    TimeManager::Pause(this);
+    if (ViewManager* views = ViewManager::Instance()) {
+        views->Open(ViewType::Settings);
+    }
 }
 
 void LoadManager::DeleteAllAndSetBuildCode() {
