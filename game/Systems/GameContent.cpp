@@ -48,6 +48,19 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
     }
     content.views = std::move(views.Value());
 
+    engine::ContentResult<BoardLayout> board =
+        BoardLayout::Load(directory / "scene" / "board.json");
+    if (!board.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(board.Error());
+    }
+    content.board = std::move(board.Value());
+    engine::ContentResult<EnemySettings> enemySettings =
+        EnemySettings::Load(directory / "settings" / "EnemySettings.json");
+    if (!enemySettings.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(enemySettings.Error());
+    }
+    content.enemySettings = std::move(enemySettings.Value());
+
     engine::ContentReader loading =
         engine::ContentReader::Open(directory / "scene" / "loading.json");
     engine::ContentObject screen = loading.Root().ReadObject("LoadingScreen");
@@ -74,5 +87,17 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
         return engine::ContentResult<GameContent>::Failure(drag.Error());
     }
     content.dragSettings = drag.Value();
+
+    engine::ContentResult<BalanceSettings> balance = BalanceSettings::Load(directory);
+    if (!balance.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(balance.Error());
+    }
+    content.balance = std::move(balance.Value());
+    engine::ContentResult<Coins::MoneySettings> money =
+        Coins::MoneySettings::Load(directory, content.sounds);
+    if (!money.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(money.Error());
+    }
+    content.money = std::move(money.Value());
     return engine::ContentResult<GameContent>::Success(std::move(content));
 }

@@ -8,6 +8,10 @@
 
 #include "Audio/AudioSettings.h"
 #include "Audio/SoundLibrary.h"
+#include "Coins/MoneySettings.h"
+#include "Enemy/EnemySettings.h"
+#include "Systems/BalanceSettings.h"
+#include "Systems/BoardLayout.h"
 #include "Systems/Dragging/DragSettings.h"
 #include "Systems/LoadManager.h"
 #include "Tools/CameraScaler.h"
@@ -25,12 +29,16 @@ struct GameContent {
     std::vector<std::string> managerOrder;
     LoadManager::Settings loadManager;
     CameraScaler::Settings cameraScaler;
+    BoardLayout board;
+    EnemySettings enemySettings;
     ViewsLayout views;
     LoadingScreenSettings loadingScreen;
     AudioSettings audio;
     // Loaded before any content that names its sounds.
     SoundLibrary sounds;
     DragSettings dragSettings;
+    BalanceSettings balance;
+    Coins::MoneySettings money;
 
     static engine::ContentResult<GameContent> Load(const std::filesystem::path& directory);
 };

@@ -3,12 +3,17 @@
 #include <map>
 
 #include "Audio/AudioManager.h"
+#include "Coins/CoinController.h"
+#include "Coins/MoneyManager.h"
+#include "Systems/BoardBuilder.h"
 #include "Systems/InputManager.h"
 #include "Systems/LoadManager.h"
 #include "Systems/LoadingScreen.h"
+#include "Systems/PathManager.h"
 #include "Systems/ScriptLoader.h"
 #include "Systems/TimeManager.h"
 #include "UI/LocalizedLabel.h"
+#include "UI/MoneyCounter.h"
 #include "UI/UIManager.h"
 #include "UI/Views/ViewManager.h"
 #include "UI/ViewsBuilder.h"
@@ -136,6 +141,10 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
     for (const char* name : {"HUD", "Views"}) {
         StretchOverParent(*canvasObject.Find(name)->GetComponent<engine::RectTransform>());
     }
+    BoardBuilder(content_.board, sprites_).Build(board, *canvasObject.Find("HUD"));
+    if (engine::SceneObject* moneyPanel = canvasObject.Find("Money Counter")) {
+        UI::MoneyCounter::Create(*moneyPanel, content_.money, sprites_);
+    }
     ViewsBuilder(runtime_, sprites_, content_.views).Build(canvasObject);
 
     engine::SceneObject& systems = runtime_.CreateObject("Systems");
@@ -169,9 +178,30 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
              return object.AddComponent<LoadManager>(builder.content_.loadManager);
          }},
+        {"PathManager",
+         [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
+             engine::SceneObject* board = builder.runtime_.FindObject("Board");
+             return object.AddComponent<PathManager>(
+                 board != nullptr ? BoardBuilder::FindPathSetup(*board) : PathManager::Setup{});
+         }},
         {"AudioManager",
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
              return object.AddComponent<AudioManager>(builder.content_.audio);
+         }},
+        {"MoneyManager",
+         [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
+             engine::SceneObject* canvas = builder.runtime_.FindObject("Game Canvas");
+             engine::Transform* icon =
+                 canvas != nullptr ? UI::MoneyCounter::FindIcon(*canvas) : nullptr;
+             const GameContent& content = builder.content_;
+             const engine::SpriteCatalog& sprites = builder.sprites_;
+             // Without a HUD the coins land on the manager itself.
+             return object.AddComponent<Coins::MoneyManager>(
+                 content.money, content.balance, icon != nullptr ? *icon : object.GetTransform(),
+                 [&content, &sprites](engine::SceneObject& parent) -> Coins::CoinController& {
+                     return Coins::CoinController::CreateFromTemplate(parent, content.money,
+                                                                      sprites);
+                 });
          }},
     };
     return factories;
