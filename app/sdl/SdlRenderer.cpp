@@ -235,7 +235,10 @@ void SdlRenderer::DrawPicture(const engine::DrawItem& item, const View& view) {
         }
         SDL_Color tint = ToSdl(item.color);
         Tint(texture, tint);
-        SDL_SetTextureBlendMode(texture, tint.a == 255 && sprites_.IsOpaque(texture)
+        // An opaque picture may be copied without blending only while it stays axis-aligned:
+        // turned, the corners of its rectangle around it are empty and must blend.
+        const bool straight = std::fmod(std::fabs(item.rotation), 360.0f) < 1e-3f;
+        SDL_SetTextureBlendMode(texture, straight && tint.a == 255 && sprites_.IsOpaque(texture)
                                              ? SDL_BLENDMODE_NONE
                                              : SDL_BLENDMODE_BLEND);
     }

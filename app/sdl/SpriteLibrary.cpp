@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -29,6 +31,46 @@ float StepScale(int step) {
 
 uint8_t Unpremultiply(uint32_t channel, uint32_t alpha) {
     return static_cast<uint8_t>(std::min<uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
+}
+
+// Fully transparent pixels take the colour of an opaque neighbour (alpha stays 0). Filtering a
+// scaled or turned picture blends neighbouring texels before alpha is applied, and black there
+// would leave a dark fringe around every shape.
+void BleedIntoTransparent(SDL_Surface* surface) {
+    const int w = surface->w;
+    const int h = surface->h;
+    auto pixel = [surface](int x, int y) -> uint32_t& {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                           y * surface->pitch)[x];
+    };
+    // Two passes spread colour two texels out, as far as bilinear filtering at these scales reads.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<uint32_t> filled(static_cast<size_t>(w) * h, 0);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if ((pixel(x, y) >> 24) != 0 || (pixel(x, y) & 0xFFFFFF) != 0) {
+                    continue;
+                }
+                for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h &&
+                        ((pixel(nx, ny) >> 24) != 0 || (pixel(nx, ny) & 0xFFFFFF) != 0)) {
+                        filled[static_cast<size_t>(y) * w + x] =
+                            (pixel(nx, ny) & 0xFFFFFF) | 1u << 31;
+                        break;
+                    }
+                }
+            }
+        }
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (uint32_t c = filled[static_cast<size_t>(y) * w + x]) {
+                    pixel(x, y) = c & 0xFFFFFF;
+                }
+            }
+        }
+    }
 }
 
 bool FullyOpaque(const SDL_Surface* surface) {
@@ -131,6 +173,7 @@ SDL_Surface* SpriteLibrary::Rasterise(std::string_view name, int width, int heig
         }
     }
     cairo_surface_destroy(canvas);
+    BleedIntoTransparent(surface);
     return surface;
 }
 
