@@ -54,12 +54,6 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
         return engine::ContentResult<GameContent>::Failure(board.Error());
     }
     content.board = std::move(board.Value());
-    engine::ContentResult<EnemySettings> enemySettings =
-        EnemySettings::Load(directory / "settings" / "EnemySettings.json");
-    if (!enemySettings.Ok()) {
-        return engine::ContentResult<GameContent>::Failure(enemySettings.Error());
-    }
-    content.enemySettings = std::move(enemySettings.Value());
 
     engine::ContentReader loading =
         engine::ContentReader::Open(directory / "scene" / "loading.json");
@@ -82,6 +76,18 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
         return engine::ContentResult<GameContent>::Failure(sounds.Error());
     }
     content.sounds = std::move(sounds.Value());
+    engine::ContentResult<EnemySettings> enemySettings =
+        EnemySettings::Load(directory / "settings" / "EnemySettings.json", content.sounds);
+    if (!enemySettings.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(enemySettings.Error());
+    }
+    content.enemySettings = std::move(enemySettings.Value());
+    engine::ContentResult<Powerups::PowerupSettings> powerupSettings =
+        Powerups::PowerupSettings::Load(directory);
+    if (!powerupSettings.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(powerupSettings.Error());
+    }
+    content.powerupSettings = powerupSettings.Value();
     engine::ContentResult<DragSettings> drag = DragSettings::Load(directory, content.sounds);
     if (!drag.Ok()) {
         return engine::ContentResult<GameContent>::Failure(drag.Error());

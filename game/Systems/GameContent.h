@@ -10,6 +10,7 @@
 #include "Audio/SoundLibrary.h"
 #include "Coins/MoneySettings.h"
 #include "Enemy/EnemySettings.h"
+#include "Powerups/PowerupSettings.h"
 #include "Systems/BalanceSettings.h"
 #include "Systems/BoardLayout.h"
 #include "Systems/Dragging/DragSettings.h"
@@ -39,6 +40,7 @@ struct GameContent {
     DragSettings dragSettings;
     BalanceSettings balance;
     Coins::MoneySettings money;
+    Powerups::PowerupSettings powerupSettings;
 
     static engine::ContentResult<GameContent> Load(const std::filesystem::path& directory);
 };

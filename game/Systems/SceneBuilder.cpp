@@ -5,6 +5,8 @@
 #include "Audio/AudioManager.h"
 #include "Coins/CoinController.h"
 #include "Coins/MoneyManager.h"
+#include "Enemy/EnemyController.h"
+#include "Enemy/EnemyManager.h"
 #include "Systems/BoardBuilder.h"
 #include "Systems/InputManager.h"
 #include "Systems/LoadManager.h"
@@ -187,6 +189,15 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
         {"AudioManager",
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
              return object.AddComponent<AudioManager>(builder.content_.audio);
+         }},
+        {"EnemyManager",
+         [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
+             const GameContent& content = builder.content_;
+             return object.AddComponent<EnemyManager>(
+                 content.enemySettings, content.balance, content.powerupSettings, content.sounds,
+                 [&content](engine::SceneObject& parent) -> EnemyController& {
+                     return EnemyController::CreateFromTemplate(parent, content.enemySettings);
+                 });
          }},
         {"MoneyManager",
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "EnemyFixture.h"
+
+namespace {
+
+using Powerups::PowerupType;
+
+// The hit reactions an enemy asked its visuals for, with the skeletal-animation flag.
+struct ReactionLog {
+    std::vector<std::pair<PowerupType, bool>> reactions;
+    engine::ScopedConnection connection;
+
+    void Watch(EnemyController& enemy) {
+        connection = enemy.OnHitReaction.Subscribe([this](PowerupType effect, bool skeleton) {
+            reactions.emplace_back(effect, skeleton);
+        });
+    }
+};
+
+// With no hit cooldown a reaction may play again from the next frame on.
+class EnemyControllerTest : public ::testing::Test, protected EnemyFixture {
+protected:
+    void SetUp() override { settings.hitCooldown = 0.0f; }
+};
+
+TEST_F(EnemyControllerTest, BulletsThatWillExhaustTheHealthSwitchTheDetectionOff) {
+    Start();
+    EnemyController& enemy = Spawn(basic, 5.0f);
+    runtime.Step(kFrame);
+    const engine::Vector2 at = enemy.GetTransform().Position().XY();
+    EXPECT_EQ(DetectedAround(at), 1);
+    EXPECT_EQ(enemy.DetectCollider().layer, 10);
+
+    int first = 0, second = 0, late = 0;
+    enemy.ExpectBullet(&first, 60.0);
+    EXPECT_TRUE(enemy.DetectCollider().Enabled());
+    enemy.ExpectBullet(&second, 40.0);
+    EXPECT_DOUBLE_EQ(enemy.ExpectedDamage(), 100.0);
+    EXPECT_FALSE(enemy.DetectCollider().Enabled());
+    EXPECT_EQ(DetectedAround(at), 0);
+
+    // The bullets in flight still arrive; one after the death does nothing.
+    enemy.Hit(&first, 60.0, PowerupType::None);
+    EXPECT_DOUBLE_EQ(enemy.Health().Value(), 40.0);
+    enemy.Hit(&second, 40.0, PowerupType::None);
+    EXPECT_FALSE(enemy.CanTakeDamage());
+    double health = enemy.Health().Value();
+    enemy.Hit(&late, 40.0, PowerupType::None);
+    EXPECT_DOUBLE_EQ(enemy.Health().Value(), health);
+}
+
+// Poison ticks were never expected, so the sum drops below what is in flight and the collider
+// stays on although the bullets on their way would kill.
+TEST_F(EnemyControllerTest, DamageThatWasNeverExpectedDelaysTheSwitchOff) {
+    Start();
+    EnemyController& enemy = Spawn(basic);
+    int a = 0, b = 0;
+    enemy.ExpectBullet(&a, 60.0);
+    enemy.Hit(20.0, PowerupType::Poison, false, false);
+    EXPECT_DOUBLE_EQ(enemy.ExpectedDamage(), 40.0);
+    enemy.ExpectBullet(&b, 30.0);
+    EXPECT_DOUBLE_EQ(enemy.Health().Value(), 80.0);
+    EXPECT_TRUE(enemy.DetectCollider().Enabled());
+}
+
+TEST_F(EnemyControllerTest, AKillingHitPulsesWithoutAnimationAndStartsNoPoisonOrFreeze) {
+    Start();
+    EnemyController& enemy = Spawn(basic);
+    ReactionLog log;
+    log.Watch(enemy);
+    const float speed = enemy.Movement().Speed();
+    enemy.Hit(30.0, PowerupType::None, true, true);
+    runtime.Step(kFrame);
+    enemy.Hit(70.0, PowerupType::Freeze, true, true);
+    ASSERT_EQ(log.reactions.size(), 2u);
+    EXPECT_EQ(log.reactions[0], std::make_pair(PowerupType::None, true));
+    EXPECT_EQ(log.reactions[1], std::make_pair(PowerupType::Freeze, false));
+    EXPECT_FALSE(enemy.Effector().HasFreeze());
+    EXPECT_FLOAT_EQ(enemy.Movement().Speed(), speed);
+}
+
+TEST_F(EnemyControllerTest, HitsWithinTheCooldownDamageWithoutAReaction) {
+    settings.hitCooldown = 0.25f;
+    Start();
+    EnemyController& enemy = Spawn(basic);
+    ReactionLog log;
+    log.Watch(enemy);
+    enemy.Hit(10.0, PowerupType::None, false, true);
+    enemy.Hit(10.0, PowerupType::None, false, true);
+    EXPECT_EQ(log.reactions.size(), 1u);
+    EXPECT_DOUBLE_EQ(enemy.Health().Value(), 80.0);
+    Frames(2);
+    enemy.Hit(10.0, PowerupType::None, false, true);
+    EXPECT_EQ(log.reactions.size(), 2u);
+}
+
+TEST_F(EnemyControllerTest, ACopWithChanceOneTurnsAwayEveryBullet) {
+    settings.copDeflectingChance = 1.0f;
+    Start();
+    EnemyController& enemy = Spawn(cop);
+    ReactionLog log;
+    log.Watch(enemy);
+    int bullets[5] = {};
+    for (int& bullet : bullets) {
+        enemy.ExpectBullet(&bullet, 50.0);
+    }
+    EXPECT_DOUBLE_EQ(enemy.ExpectedDamage(), 0.0);
+    EXPECT_TRUE(enemy.DetectCollider().Enabled());
+    for (int& bullet : bullets) {
+        enemy.Hit(&bullet, 50.0, PowerupType::Poison);
+        runtime.Step(kFrame);
+    }
+    EXPECT_DOUBLE_EQ(enemy.Health().Value(), 100.0);
+    EXPECT_FALSE(enemy.Effector().HasPoison());
+    ASSERT_EQ(log.reactions.size(), 5u);
+    EXPECT_EQ(log.reactions.back(), std::make_pair(PowerupType::Deflect, false));
+    // Area damage of hits on others comes with no bullet and hurts it.
+    enemy.Hit(30.0, PowerupType::AreaDamage, false, true);
+    EXPECT_DOUBLE_EQ(enemy.Health().Value(), 70.0);
+}
+
+TEST_F(EnemyControllerTest, ACopWithChanceZeroTakesEveryBullet) {
+    settings.copDeflectingChance = 0.0f;
+    Start();
+    EnemyController& enemy = Spawn(cop);
+    int bullets[40] = {};
+    for (int& bullet : bullets) {
+        enemy.ExpectBullet(&bullet, 1.0);
+    }
+    EXPECT_DOUBLE_EQ(enemy.ExpectedDamage(), 40.0);
+    for (int& bullet : bullets) {
+        enemy.Hit(&bullet, 1.0, PowerupType::None);
+    }
+    EXPECT_DOUBLE_EQ(enemy.Health().Value(), 60.0);
+}
+
+TEST_F(EnemyControllerTest, TheHitPointLiesAheadOnTheCentreLineShiftedByTheSetup) {
+    settings.hitpointDistanceOffset = 0.5f;
+    settings.horizontalOffsetRange = 1.0f;
+    setup->hitPoint = {0.25f, 0.125f};
+    Start();
+    EnemyController& enemy = Spawn(basic, 3.0f);
+    const engine::Vector3 point = enemy.HitPoint();
+    EXPECT_FLOAT_EQ(point.x, 0.25f);
+    EXPECT_FLOAT_EQ(point.y, 3.625f);
+    EXPECT_FLOAT_EQ(point.z, 0.0f);
+}
+
+// The Fat's burst: one per hit streak, then a cooldown in which hits of any kind start none.
+class FatBurstTest : public EnemyControllerTest {
+protected:
+    EnemyController* enemy = nullptr;
+    void SetUp() override {
+        EnemyControllerTest::SetUp();
+        Start();
+        enemy = &Spawn(fat);
+    }
+    float Speed() const { return enemy->Movement().Speed(); }
+};
+
+TEST_F(FatBurstTest, AHitStartsOneBurstThenACooldownThenAnother) {
+    EXPECT_FLOAT_EQ(Speed(), 0.5f);
+    enemy->Hit(1.0, PowerupType::None, false, true);
+    EXPECT_FLOAT_EQ(Speed(), 1.0f);
+    EXPECT_TRUE(enemy->Effector().HasSpeedBuff());
+    enemy->Hit(1.0, PowerupType::None, false, true);
+    EXPECT_FLOAT_EQ(Speed(), 1.0f);
+
+    Frames(8);  // the 1 s burst is over
+    EXPECT_FLOAT_EQ(Speed(), 0.5f);
+    EXPECT_TRUE(enemy->Effector().HasSpeedBuff());
+    enemy->Hit(1.0, PowerupType::Poison, false, false);
+    EXPECT_FLOAT_EQ(Speed(), 0.5f);
+
+    Frames(16);  // the 2 s cooldown is over
+    EXPECT_FALSE(enemy->Effector().HasSpeedBuff());
+    enemy->Hit(1.0, PowerupType::None, false, true);
+    EXPECT_FLOAT_EQ(Speed(), 1.0f);
+}
+
+TEST_F(FatBurstTest, AFreezeDuringTheBurstMultipliesAndLeavesTheBurstWhenItEnds) {
+    int bullet = 0;
+    enemy->Hit(&bullet, 1.0, PowerupType::Freeze);
+    EXPECT_FLOAT_EQ(Speed(), 0.5f * 2.0f * 0.5f);
+    powerups.freezeDuration = 0.5f;
+    enemy->Hit(&bullet, 1.0, PowerupType::Freeze);
+    Frames(4);
+    EXPECT_FALSE(enemy->Effector().HasFreeze());
+    EXPECT_FLOAT_EQ(Speed(), 0.5f * 2.0f);
+}
+
+}  // namespace
