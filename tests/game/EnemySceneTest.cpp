@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Enemy/EnemyController.h"
+#include "Enemy/EnemyManager.h"
+#include "Enemy/EnemyMovement.h"
+#include "Systems/GameContent.h"
+#include "Systems/PathManager.h"
+#include "Systems/SceneBuilder.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/scene/SceneObject.h"
+
+namespace {
+
+const std::filesystem::path kContent = TIERFALL_CONTENT_DIR;
+
+}  // namespace
+
+TEST(EnemySceneTest, TheDesignersEnemyAndPowerupSettingsLoad) {
+    engine::ContentResult<GameContent> content = GameContent::Load(kContent);
+    ASSERT_TRUE(content.Ok()) << content.Error();
+    const EnemySettings& enemies = content.Value().enemySettings;
+    EXPECT_NE(enemies.enemyHitSound, nullptr);
+    EXPECT_NE(enemies.bossDeflectSound, nullptr);
+    // The area hits must find the enemies' detection colliders.
+    const Powerups::PowerupSettings& powerups = content.Value().powerupSettings;
+    EXPECT_NE(powerups.areaDamageFilter.layerMask & (1u << enemies.detectLayer), 0u);
+    EXPECT_FALSE(powerups.areaDamageFilter.includeTriggers);
+}
+
+// The game scene builds the pool under the manager from the enemy template, and a spawned
+// enemy walks the board's road.
+TEST(EnemySceneTest, TheGameSceneBuildsThePoolAndItsEnemiesWalkTheRoad) {
+    engine::ContentResult<GameContent> content = GameContent::Load(kContent);
+    ASSERT_TRUE(content.Ok()) << content.Error();
+    engine::Runtime runtime({.echoLog = false});
+    engine::SpriteCatalog sprites;
+    SceneBuilder(runtime, content.Value(), sprites).BuildGameScene();
+
+    EnemyManager* manager = EnemyManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->PoolSize(), content.Value().balance.GetEnemyPoolCount());
+    EnemyController& enemy = *manager->Enemies().front();
+    EXPECT_EQ(enemy.DetectCollider().layer, content.Value().enemySettings.detectLayer);
+
+    const EnemyStats& basic = content.Value().balance.basicEnemyStats;
+    ASSERT_EQ(manager->SpawnEnemy(basic, PathManager::SpawnDistance(), 1), &enemy);
+    const float start = enemy.Movement().Distance();
+    for (int frame = 0; frame < 60; ++frame) {
+        runtime.Step(1.0f / 60.0f);
+    }
+    EXPECT_GT(enemy.Movement().Distance(), start);
+    EXPECT_TRUE(enemy.CanTakeDamage());
+}
