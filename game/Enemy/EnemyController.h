@@ -65,7 +65,8 @@ public:
     // A boss or the Hazmat clone, with the setup's default skin. `stats` is the wave loop's live
     // record of the kind; `currentWave` and `chaosStart` set a regular enemy's speed offset.
     void Activate(const EnemyStats& stats, float distance, int currentWave, int chaosStart);
-    // A basic or small enemy in the variation's skin, with its family's live stats.
+    // A basic or small enemy in the variation's skin, with its family's live stats, which the
+    // wave loop must have set (EnemyManager refuses a variation without them).
     void Activate(const EnemyVariation& variation, float distance, int currentWave, int chaosStart);
     // Back to the pool: effects, tweens and visuals stop and the object goes inactive. An enemy
     // in the pool takes no more damage, so a bullet still flying at a wiped enemy does nothing.
