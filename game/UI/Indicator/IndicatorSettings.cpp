@@ -1,0 +1,37 @@
+#include "UI/Indicator/IndicatorSettings.h"
+
+#include <string>
+
+#include "Audio/SoundLibrary.h"
+#include "engine/content/ContentReader.h"
+
+namespace UI::Indicator {
+
+engine::ContentResult<IndicatorSettings> IndicatorSettings::Load(
+    const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {
+    engine::ContentReader reader =
+        engine::ContentReader::Open(contentDirectory / "settings" / "IndicatorSettings.json");
+    const engine::ContentObject root = reader.Root();
+    IndicatorSettings s;
+    s.duration = root.ReadFloatAtLeast("duration", 0.0f);
+    const std::string easing = root.ReadText("easing");
+    if (!root.Failed()) {
+        if (std::optional<engine::Ease> ease = engine::EaseFromName(easing)) {
+            s.easing = *ease;
+        } else {
+            root.Fail("easing", "names an unknown ease \"" + easing + "\"");
+        }
+    }
+    s.centerScaling = root.ReadCurve("centerScaling");
+    s.switchSound = sounds.Read(root, "switchSound");
+    s.slotSize = root.ReadVector2("slotSize");
+    for (const engine::ContentObject& place : root.ReadObjectArray("places")) {
+        s.places.push_back({place.ReadVector2("position"), place.ReadFloatAtLeast("scale", 0.0f)});
+    }
+    if (!reader.Ok()) {
+        return engine::ContentResult<IndicatorSettings>::Failure(reader.Error());
+    }
+    return engine::ContentResult<IndicatorSettings>::Success(std::move(s));
+}
+
+}  // namespace UI::Indicator
