@@ -1,0 +1,274 @@
+#include "Enemy/EnemyAnimator.h"
+
+#include "Enemy/EnemyAnimationSettings.h"
+#include "Enemy/EnemyController.h"
+#include "Enemy/EnemyMovement.h"
+#include "Enemy/EnemySetup.h"
+#include "engine/core/Runtime.h"
+#include "engine/math/Random.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/TrackEntry.h"
+#include "engine/tween/TweenManager.h"
+
+namespace {
+
+constexpr int kMainTrack = 0;
+constexpr int kHitTrack = 1;
+// The spawn pop-in: the body grows from a speck while it fades in.
+constexpr float kSpawnScale = 0.12f;
+constexpr float kSpawnScaleDuration = 0.5f;
+constexpr float kSpawnFadeDuration = 0.4f;
+
+}  // namespace
+
+void EnemyAnimator::Initialize(engine::skeleton::SkeletonAnimation& skeletonAnimation,
+                               const EnemyAnimationSettings& settings) {
+    skeletonAnimation_ = &skeletonAnimation;
+    animationState_ = &skeletonAnimation.GetAnimationState();
+    settings_ = &settings;
+}
+
+void EnemyAnimator::Connect(EnemyController& controller) {
+    activated_ = controller.OnActivated.Subscribe(
+        [this, &controller] { Activate(*controller.Setup(), controller.SkinName()); });
+    deactivated_ = controller.OnDeactivated.Subscribe(this, &EnemyAnimator::Deactivate);
+    hitReaction_ =
+        controller.OnHitReaction.Subscribe([this](Powerups::PowerupType effect, bool skeletonAnim) {
+            PlayHitAnimation(effect, skeletonAnim);
+        });
+    death_ = controller.OnDeath.Subscribe(this, &EnemyAnimator::PlayDeathAnimation);
+    directionChange_ =
+        controller.Movement().OnDirectionChange.Subscribe(this, &EnemyAnimator::ChangeDirection);
+    speedChanged_ = controller.Movement().OnSpeedChanged.Subscribe(this, &EnemyAnimator::SetSpeed);
+    deathAnimationFinished_ =
+        OnDeathAnimationFinished.Subscribe([&controller] { controller.DeathAnimationFinished(); });
+}
+
+void EnemyAnimator::Activate(const EnemySetup& setup, const std::string& skinName) {
+    setup_ = &setup;
+    offsetApplied_ = false;
+    isDead_ = false;
+
+    // The last life may have left its death pose on the tracks (it is held through the fade).
+    animationState_->ClearTracks();
+    mainTrack_ = nullptr;
+    hitTrack_ = nullptr;
+
+    engine::skeleton::Skeleton& skeleton = skeletonAnimation_->GetSkeleton();
+    skeleton.SetScale(setup.bodyScale);
+    skeletonAnimation_->SetSkin(skinName);
+    skeletonAnimation_->SetColor(engine::Color::White());
+
+    engine::TweenManager& tweens = engine::Runtime::Current().Tweens();
+    engine::Transform& transform = GetTransform();
+    transform.SetLocalScale({kSpawnScale, kSpawnScale, kSpawnScale});
+    tweens.Scale(transform, {1.0f, 1.0f, 1.0f}, kSpawnScaleDuration)
+        .SetEase(engine::Ease::OutQuint);
+    engine::skeleton::SkeletonAnimation* body = skeletonAnimation_;
+    tweens
+        .To<float>([body] { return body->GetColor().a; }, [this](float a) { SetAlpha(a); }, 1.0f,
+                   kSpawnFadeDuration)
+        .From(0.0f)
+        .SetEase(engine::Ease::OutCubic)
+        .SetTarget(skeletonAnimation_);
+}
+
+void EnemyAnimator::Deactivate() {
+    KillTweens();
+}
+
+void EnemyAnimator::OnDestroy() {
+    KillTweens();
+}
+
+void EnemyAnimator::KillTweens() {
+    if (skeletonAnimation_ == nullptr) {
+        return;
+    }
+    engine::Runtime::Current().Tweens().KillAll(skeletonAnimation_);
+    deathTween_.Kill();
+}
+
+void EnemyAnimator::ChangeDirection(EnemyDirection direction) {
+    if (direction != currentDirection_) {
+        StopHitTrack(false);
+    }
+    currentDirection_ = direction;
+    engine::skeleton::Skeleton& skeleton = skeletonAnimation_->GetSkeleton();
+    const engine::Vector2 bodyScale = setup_->bodyScale;
+    // The sideways walk faces right; a negative x scale mirrors it for Left.
+    const float x = direction == EnemyDirection::Left ? -bodyScale.x : bodyScale.x;
+    skeleton.SetScale({x, bodyScale.y});
+    SetWalk(direction == EnemyDirection::Up ? settings_->moveUpAnimation
+                                            : settings_->moveSidewaysAnimation);
+}
+
+void EnemyAnimator::SetWalk(const std::string& animation) {
+    if (!offsetApplied_) {
+        // Enemies spawned together would walk in step; a random phase sets them apart.
+        mainTrack_ = Play(kMainTrack, animation, true);
+        if (mainTrack_ != nullptr) {
+            const float fraction = engine::Runtime::Current().GetRandom().Range(0.0f, 1.0f);
+            mainTrack_->SetTrackTime(fraction * mainTrack_->AnimationEnd());
+        }
+        offsetApplied_ = true;
+    } else {
+        // The new walk picks up the step where the old one was, so a turn does not stumble.
+        float phase = 0.0f;
+        if (mainTrack_ != nullptr && mainTrack_->AnimationEnd() > 0.0f) {
+            phase = mainTrack_->AnimationTime() / mainTrack_->AnimationEnd();
+        }
+        mainTrack_ = Play(kMainTrack, animation, true);
+        if (mainTrack_ != nullptr) {
+            mainTrack_->SetTrackTime(phase * mainTrack_->AnimationEnd());
+        }
+    }
+    UpdatePlaybackSpeed();
+}
+
+void EnemyAnimator::SetSpeed(float speed) {
+    currentSpeed_ = speed;
+    UpdatePlaybackSpeed();
+}
+
+void EnemyAnimator::UpdatePlaybackSpeed() {
+    if (mainTrack_ == nullptr) {
+        return;
+    }
+    mainTrack_->SetTimeScale(settings_->animationBaseSpeed +
+                             (currentSpeed_ - settings_->animationReferenceSpeed) *
+                                 settings_->animationSpeedCoefficient);
+}
+
+bool EnemyAnimator::PlayHitAnimation(Powerups::PowerupType effect, bool skeletonAnim) {
+    if (isDead_) {
+        return false;
+    }
+    engine::TweenManager& tweens = engine::Runtime::Current().Tweens();
+    engine::skeleton::SkeletonAnimation* body = skeletonAnimation_;
+    // The curve maps the elapsed fraction to the blend, so a curve that rises and falls flashes
+    // the colour and the scale and brings them back.
+    tweens
+        .To<engine::Color>([body] { return body->GetColor(); },
+                           [body](engine::Color color) { body->SetColor(color); }, HitColor(effect),
+                           settings_->hitDuration)
+        .From(engine::Color::White())
+        .SetEase(settings_->hitCurve)
+        .SetTarget(skeletonAnimation_);
+    const float s = settings_->hitScale;
+    tweens.Scale(GetTransform(), {s, s, s}, settings_->hitDuration)
+        .From(engine::Vector3{1.0f, 1.0f, 1.0f})
+        .SetEase(settings_->hitCurve);
+
+    if (skeletonAnim) {
+        const std::string& animation = currentDirection_ == EnemyDirection::Up
+                                           ? settings_->hitUpAnimation
+                                           : settings_->hitSidewaysAnimation;
+        hitTrack_ = Play(kHitTrack, animation, false);
+        if (hitTrack_ != nullptr) {
+            hitTrack_->SetOnComplete([this](engine::skeleton::TrackEntry&) { StopHitTrack(true); });
+        }
+    }
+    return true;
+}
+
+void EnemyAnimator::StopHitTrack(bool blend) {
+    if (hitTrack_ == nullptr || hitTrack_->IsEmptyAnimation()) {
+        return;
+    }
+    hitTrack_ = Watch(
+        animationState_->SetEmptyAnimation(kHitTrack, blend ? settings_->hitMixToNormal : 0.0f));
+}
+
+void EnemyAnimator::PlayDeathAnimation() {
+    isDead_ = true;
+    StopHitTrack(false);
+    currentSpeed_ = 1.0f;
+    if (mainTrack_ != nullptr) {
+        mainTrack_->SetTimeScale(1.0f);
+    }
+
+    engine::Random& random = engine::Runtime::Current().GetRandom();
+    const bool up = currentDirection_ == EnemyDirection::Up;
+    const int r = random.Range(0, 100);
+    const std::string* animation = nullptr;
+    if (settings_->explosionChance > static_cast<float>(r)) {
+        animation = up ? &settings_->explodeUpAnimation : &settings_->explodeSidewaysAnimation;
+    } else if (random.Range(0, 2) == 1) {
+        animation =
+            up ? &settings_->deathUpRightAnimation : &settings_->deathSidewaysRightAnimation;
+    } else {
+        animation = up ? &settings_->deathUpLeftAnimation : &settings_->deathSidewaysLeftAnimation;
+    }
+    mainTrack_ = Play(kMainTrack, *animation, false);
+    if (mainTrack_ != nullptr) {
+        mainTrack_->SetOnComplete([this](engine::skeleton::TrackEntry&) { FadeOut(); });
+    } else {
+        // A death that cannot play must still end, or the enemy would never return to the pool.
+        FadeOut();
+    }
+}
+
+// The finished death animation stays on its track, holding its last frame through the fade:
+// this runtime poses every frame from the setup pose, so clearing the track would stand the
+// body back up before it fades. The next activation clears the tracks.
+void EnemyAnimator::FadeOut() {
+    animationState_->ClearTrack(kHitTrack);
+    mainTrack_ = nullptr;
+    hitTrack_ = nullptr;
+    engine::skeleton::SkeletonAnimation* body = skeletonAnimation_;
+    deathTween_ =
+        engine::Runtime::Current()
+            .Tweens()
+            .To<float>([body] { return body->GetColor().a; }, [this](float a) { SetAlpha(a); },
+                       0.0f, settings_->deathFadeOutDuration)
+            .From(1.0f)
+            .SetDelay(settings_->waitTimeBeforeFadeOut)
+            .SetTarget(skeletonAnimation_)
+            .OnComplete([this] { OnDeathAnimationFinished.Raise(); });
+}
+
+void EnemyAnimator::SetAlpha(float alpha) {
+    engine::Color color = skeletonAnimation_->GetColor();
+    color.a = alpha;
+    skeletonAnimation_->SetColor(color);
+}
+
+engine::Color EnemyAnimator::HitColor(Powerups::PowerupType effect) const {
+    switch (effect) {
+        case Powerups::PowerupType::Poison:
+            return settings_->poisonColor;
+        case Powerups::PowerupType::Freeze:
+            return settings_->freezeColor;
+        case Powerups::PowerupType::AreaDamage:
+            return settings_->damageColor;
+        case Powerups::PowerupType::Deflect:
+            return settings_->deflectColor;
+        case Powerups::PowerupType::None:
+            break;
+    }
+    return settings_->hitColor;
+}
+
+engine::skeleton::TrackEntry* EnemyAnimator::Play(int track, const std::string& animation,
+                                                  bool loop) {
+    return Watch(animationState_->SetAnimation(track, animation, loop));
+}
+
+engine::skeleton::TrackEntry* EnemyAnimator::Watch(engine::skeleton::TrackEntry* entry) {
+    if (entry != nullptr) {
+        // A reused entry must not report its end into a pointer that has moved on.
+        entry->SetOnEnd([this](engine::skeleton::TrackEntry& ended) {
+            if (mainTrack_ == &ended) {
+                mainTrack_ = nullptr;
+            }
+            if (hitTrack_ == &ended) {
+                hitTrack_ = nullptr;
+            }
+        });
+    }
+    return entry;
+}

@@ -1,0 +1,132 @@
+#include "Enemy/EnemyHealthbar.h"
+
+#include "Enemy/EnemyController.h"
+#include "Enemy/EnemyHealth.h"
+#include "Enemy/EnemyStats.h"
+#include "Enemy/HealthbarSettings.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
+
+EnemyHealthbar& EnemyHealthbar::Create(engine::SceneObject& enemy,
+                                       const HealthbarSettings& settings,
+                                       const engine::SpriteCatalog& sprites, int sortingOrder) {
+    engine::Runtime& runtime = enemy.GetRuntime();
+    engine::SceneObject& bar = runtime.CreateObject("Healthbar", &enemy);
+    auto& healthbar = bar.AddComponent<EnemyHealthbar>();
+    healthbar.settings = &settings;
+
+    auto& back = bar.AddComponent<engine::SpriteRenderer>();
+    back.sortingOrder = sortingOrder;
+    float fillWidth = 0.0f;
+    if (const engine::Sprite* sprite = sprites.Find("enemies/healthbar_back")) {
+        back.sprite = *sprite;
+    }
+    engine::SceneObject& pivot = runtime.CreateObject("Mask Pivot", &bar);
+    engine::SceneObject& fillObject = runtime.CreateObject("Fill", &pivot);
+    auto& fillRenderer = fillObject.AddComponent<engine::SpriteRenderer>();
+    fillRenderer.sortingOrder = sortingOrder + 1;
+    // The filling's pivot is its left end, so the mask pivot sits there and scaling it empties
+    // the bar toward the left.
+    if (const engine::Sprite* sprite = sprites.Find("enemies/healthbar_fill")) {
+        fillRenderer.sprite = *sprite;
+        fillWidth = sprite->WorldSize().x;
+    }
+    pivot.GetTransform().SetLocalPosition({-fillWidth / 2.0f, 0.0f, 0.0f});
+    healthbar.fill = &fillRenderer;
+    healthbar.maskPivot = &pivot.GetTransform();
+    healthbar.Initialize();
+    return healthbar;
+}
+
+void EnemyHealthbar::Initialize() {
+    Object().SetActive(false);
+}
+
+void EnemyHealthbar::Connect(EnemyController& controller) {
+    activated_ =
+        controller.OnActivated.Subscribe([this, &controller] { Activate(*controller.Stats()); });
+    deactivated_ = controller.OnDeactivated.Subscribe(this, &EnemyHealthbar::Deactivate);
+    valueChanged_ = controller.Health().OnValueChanged.Subscribe(this, &EnemyHealthbar::SetValue);
+    valueLowerThanZero_ =
+        controller.Health().OnValueLowerThanZero.Subscribe(this, &EnemyHealthbar::Hide);
+}
+
+void EnemyHealthbar::Activate(const EnemyStats& stats) {
+    stats_ = &stats;
+    SetupTransform();
+    ResetValues();
+}
+
+void EnemyHealthbar::SetupTransform() {
+    const engine::Vector2 position = stats_->setup->healthbarPosition;
+    GetTransform().SetLocalPosition({position.x, position.y, 0.0f});
+    GetTransform().SetLocalScale({0.0f, 0.0f, 0.0f});
+}
+
+void EnemyHealthbar::ResetValues() {
+    maskPivot->SetLocalScale({1.0f, 1.0f, 1.0f});
+    fill->color = settings->colorLerp.Evaluate(1.0f);
+    isVisible_ = false;
+}
+
+void EnemyHealthbar::SetValue(double value) {
+    // A first hit that kills never shows the bar.
+    if (value <= 0.0) {
+        Deactivate();
+        return;
+    }
+    engine::TweenManager& tweens = engine::Runtime::Current().Tweens();
+    if (!isVisible_) {
+        Object().SetActive(true);
+        isVisible_ = true;
+        const engine::Vector2 scale = stats_->setup->healthbarScale;
+        tweens.Scale(GetTransform(), {scale.x, scale.y, 1.0f}, settings->scaleDuration)
+            .From(engine::Vector3{0.0f, 0.0f, 0.0f})
+            .SetEase(settings->scaleEasing);
+    }
+    // Against the kind's health for this wave, so the bar shows the fraction of the maximum.
+    const float fraction = static_cast<float>(value / stats_->health);
+    engine::Transform* pivot = maskPivot;
+    tweens
+        .To<float>([pivot] { return pivot->LocalScale().x; },
+                   [pivot](float x) {
+                       engine::Vector3 scale = pivot->LocalScale();
+                       scale.x = x;
+                       pivot->SetLocalScale(scale);
+                   },
+                   fraction, settings->fillDuration)
+        .SetEase(settings->fillEasing)
+        .SetTarget(maskPivot);
+    engine::SpriteRenderer* renderer = fill;
+    tweens
+        .To<engine::Color>([renderer] { return renderer->color; },
+                           [renderer](engine::Color color) { renderer->color = color; },
+                           settings->colorLerp.Evaluate(fraction), settings->fillDuration)
+        .SetEase(settings->fillEasing)
+        .SetTarget(fill);
+}
+
+void EnemyHealthbar::Hide() {
+    Deactivate();
+}
+
+void EnemyHealthbar::Deactivate() {
+    KillTweens();
+    isVisible_ = false;
+    Object().SetActive(false);
+}
+
+void EnemyHealthbar::OnDestroy() {
+    KillTweens();
+}
+
+void EnemyHealthbar::KillTweens() {
+    engine::TweenManager& tweens = engine::Runtime::Current().Tweens();
+    tweens.KillAll(&GetTransform());
+    tweens.KillAll(maskPivot);
+    tweens.KillAll(fill);
+}

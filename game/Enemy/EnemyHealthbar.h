@@ -1,0 +1,63 @@
+// The small bar above one enemy: hidden while the enemy is untouched, it pops in at the first
+// damage and then shrinks and changes colour with the health left. A component of a child
+// object of the enemy; the controller's activation and the enemy's health drive it.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class SceneObject;
+class SpriteCatalog;
+class SpriteRenderer;
+class Transform;
+}  // namespace engine
+
+class EnemyController;
+class EnemyStats;
+class HealthbarSettings;
+
+class EnemyHealthbar : public engine::Component {
+public:
+    // The bar's filling, tinted with the health colour.
+    engine::SpriteRenderer* fill = nullptr;
+    // Its x scale is the fraction of health left; the filling grows from its left end.
+    engine::Transform* maskPivot = nullptr;
+    const HealthbarSettings* settings = nullptr;
+
+    // Builds the bar (trough, mask pivot, filling) as a child of the enemy object and
+    // initializes it. `sortingOrder` puts it above the enemy's body within the enemy's drawing
+    // group.
+    static EnemyHealthbar& Create(engine::SceneObject& enemy, const HealthbarSettings& settings,
+                                  const engine::SpriteCatalog& sprites, int sortingOrder);
+
+    // Hides the bar's object.
+    void Initialize();
+    // Follows the controller's activation and deactivation and the enemy's health.
+    void Connect(EnemyController& controller);
+
+    // A new life: places the bar for the kind's setup, at zero scale and full, still hidden.
+    void Activate(const EnemyStats& stats);
+    // The enemy's hit points changed.
+    void SetValue(double value);
+    // The hit points reached zero.
+    void Hide();
+    void Deactivate();
+
+    bool IsVisible() const { return isVisible_; }
+
+    void OnDestroy() override;
+
+private:
+    void SetupTransform();
+    void ResetValues();
+    void KillTweens();
+
+    const EnemyStats* stats_ = nullptr;
+    bool isVisible_ = false;
+
+    engine::ScopedConnection activated_;
+    engine::ScopedConnection deactivated_;
+    engine::ScopedConnection valueChanged_;
+    engine::ScopedConnection valueLowerThanZero_;
+};

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../EnemyFixture.h"
+#include "Enemy/EnemyAnimator.h"
+#include "Enemy/EnemyHealthbar.h"
+#include "Enemy/EnemyVisuals.h"
+#include "Systems/GameContent.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonData.h"
+
+namespace {
+
+engine::SpriteCatalog GameSprites() {
+    engine::SpriteCatalog sprites;
+    std::string error;
+    EXPECT_TRUE(sprites.LoadFolder(std::string(TIERFALL_CONTENT_DIR) + "/sprites", &error))
+        << error;
+    return sprites;
+}
+
+// Every look the designers name, in the balance's lists and the bosses' setups, is a skin of
+// the shipped skeleton, and the animation settings name only its animations.
+TEST(EnemyVisualsContentTest, ShippedSkeletonWearsEveryLookTheBalanceNames) {
+    const engine::SpriteCatalog sprites = GameSprites();
+    auto visuals = EnemyVisuals::Load(TIERFALL_CONTENT_DIR, sprites);
+    ASSERT_TRUE(visuals.Ok()) << visuals.Error();
+    auto content = GameContent::Load(TIERFALL_CONTENT_DIR);
+    ASSERT_TRUE(content.Ok()) << content.Error();
+    const BalanceSettings& balance = content.Value().balance;
+
+    std::vector<std::string> skins;
+    for (const auto* list : {&balance.basicEnemyList, &balance.smallEnemyList}) {
+        for (const EnemyVariation& variation : *list) {
+            skins.push_back(variation.skinName);
+        }
+    }
+    for (const EnemyStats& boss : balance.bossList) {
+        skins.push_back(boss.setup->defaultSkinName);
+    }
+    skins.push_back(balance.hazmatCloneStats.setup->defaultSkinName);
+    EXPECT_GE(skins.size(), 15u);
+    const engine::skeleton::SkeletonData& skeleton = *visuals.Value()->Skeleton();
+    for (const std::string& skin : skins) {
+        EXPECT_NE(skeleton.FindSkin(skin), nullptr) << skin;
+    }
+}
+
+TEST(EnemyVisualsContentTest, AnAnimationNameTheSkeletonLacksStopsLoading) {
+    const engine::SpriteCatalog sprites = GameSprites();
+    auto skeleton = engine::skeleton::SkeletonData::Load(
+        std::string(TIERFALL_CONTENT_DIR) + "/skeletons/Enemy.json", sprites);
+    ASSERT_TRUE(skeleton.Ok()) << skeleton.Error();
+    const std::string file = ::testing::TempDir() + "EnemyAnimationSettings.json";
+    {
+        std::FILE* out = std::fopen(file.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        std::fputs(R"({"moveUpAnimation": "moonwalk"})", out);
+        std::fclose(out);
+    }
+    auto settings = EnemyAnimationSettings::Load(file, *skeleton.Value());
+    ASSERT_FALSE(settings.Ok());
+    EXPECT_NE(settings.Error().find("moveUpAnimation names no animation of skeleton Enemy"),
+              std::string::npos)
+        << settings.Error();
+}
+
+// The pool's enemies dressed as the game dresses them: the components meet through the
+// controller's hooks.
+class EnemyVisualsTest : public ::testing::Test, protected EnemyFixture {
+protected:
+    engine::SpriteCatalog sprites = GameSprites();
+    std::shared_ptr<const EnemyVisuals> visuals = LoadVisuals();
+
+    std::shared_ptr<const EnemyVisuals> LoadVisuals() {
+        auto result = EnemyVisuals::Load(TIERFALL_CONTENT_DIR, sprites);
+        EXPECT_TRUE(result.Ok()) << result.Error();
+        return result.Value();
+    }
+    EnemyManager& StartDressed() {
+        manager = &runtime.CreateObject("EnemyManager")
+                       .AddComponent<EnemyManager>(
+                           settings, balance, powerups, sounds,
+                           [this](engine::SceneObject& parent) -> EnemyController& {
+                               EnemyController& enemy =
+                                   EnemyController::CreateFromTemplate(parent, settings);
+                               visuals->Dress(enemy);
+                               return enemy;
+                           });
+        manager->Initialize();
+        return *manager;
+    }
+    static engine::skeleton::SkeletonAnimation& Body(EnemyController& enemy) {
+        return *enemy.Object().GetComponent<engine::skeleton::SkeletonAnimation>();
+    }
+    static EnemyHealthbar& Bar(EnemyController& enemy) {
+        return *enemy.Object().Find("Healthbar")->GetComponent<EnemyHealthbar>();
+    }
+    static std::string Playing(EnemyController& enemy, int track) {
+        auto* entry = Body(enemy).GetAnimationState().GetCurrent(track);
+        return entry == nullptr ? "(none)" : entry->GetAnimation().Name();
+    }
+};
+
+TEST_F(EnemyVisualsTest, ASpawnWalksInItsLookAndShowsItsBarAfterAHit) {
+    StartDressed();
+    look.skinName = "small_blue";
+    EnemyController& enemy = *manager->SpawnEnemy(look, 1.0f, 1);
+    EXPECT_EQ(Body(enemy).GetSkeleton().GetSkin()->Name(), "small_blue");
+    EXPECT_EQ(Playing(enemy, 0), visuals->AnimationSettings().moveUpAnimation);
+    EXPECT_FALSE(Bar(enemy).IsVisible());
+
+    Frames(8);
+    enemy.Hit(30.0, Powerups::PowerupType::None, false, true);
+    EXPECT_TRUE(Bar(enemy).IsVisible());
+    EXPECT_EQ(Playing(enemy, 1), visuals->AnimationSettings().hitUpAnimation);
+}
+
+TEST_F(EnemyVisualsTest, AKilledEnemyReturnsToThePoolOnlyAfterItsFade) {
+    StartDressed();
+    EnemyController& enemy = *manager->SpawnEnemy(look, 1.0f, 1);
+    const int idle = manager->IdleCount();
+    Frames(8);
+    enemy.Hit(1000.0, Powerups::PowerupType::None, false, true);
+    EXPECT_FALSE(Bar(enemy).IsVisible());
+    EXPECT_TRUE(enemy.Object().GetComponent<EnemyAnimator>()->IsDead());
+    const std::string death = Playing(enemy, 0);
+    EXPECT_NE(death, visuals->AnimationSettings().moveUpAnimation);
+
+    Frames(2);
+    EXPECT_EQ(manager->IdleCount(), idle);
+    // Long enough for any death animation, the wait and the fade.
+    Frames(40);
+    EXPECT_EQ(manager->IdleCount(), idle + 1);
+    EXPECT_FALSE(enemy.Object().ActiveSelf());
+}
+
+}  // namespace
