@@ -3,6 +3,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "Coins/MoneyManager.h"
+#include "Systems/WaveManager.h"
 #include "engine/core/Runtime.h"
 
 RunReport RunReport::Collect(engine::Runtime& runtime, uint64_t seed, bool gameSceneLoaded) {
@@ -13,6 +15,20 @@ RunReport RunReport::Collect(engine::Runtime& runtime, uint64_t seed, bool gameS
     report.gameSeconds = time.ScaledTime();
     report.realSeconds = time.UnscaledTime();
     report.gameSceneLoaded = gameSceneLoaded;
+    if (const WaveManager* waves = WaveManager::Instance()) {
+        report.wave = waves->Wave();
+        report.maxReachedWave = waves->MaxReachedWave();
+        const WaveManager::Counts& counts = waves->GetCounts();
+        report.wavesStarted = counts.wavesStarted;
+        report.wavesCompleted = counts.wavesCompleted;
+        report.wavesFailed = counts.wavesFailed;
+        report.enemiesSpawned = counts.enemiesSpawned;
+        report.enemiesKilled = counts.enemiesKilled;
+        report.enemiesEscaped = counts.enemiesEscaped;
+    }
+    if (const Coins::MoneyManager* money = Coins::MoneyManager::Instance()) {
+        report.money = money->ExactValue();
+    }
     return report;
 }
 
@@ -24,6 +40,15 @@ std::string RunReport::ToJson() const {
     json["gameSeconds"] = gameSeconds;
     json["realSeconds"] = realSeconds;
     json["gameSceneLoaded"] = gameSceneLoaded;
+    json["wave"] = wave;
+    json["maxReachedWave"] = maxReachedWave;
+    json["money"] = money;
+    json["wavesStarted"] = wavesStarted;
+    json["wavesCompleted"] = wavesCompleted;
+    json["wavesFailed"] = wavesFailed;
+    json["enemiesSpawned"] = enemiesSpawned;
+    json["enemiesKilled"] = enemiesKilled;
+    json["enemiesEscaped"] = enemiesEscaped;
     return json.dump(2) + "\n";
 }
 

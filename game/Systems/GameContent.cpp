@@ -105,5 +105,21 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
         return engine::ContentResult<GameContent>::Failure(money.Error());
     }
     content.money = std::move(money.Value());
+    engine::ContentResult<TimerSettings> timing = TimerSettings::Load(directory);
+    if (!timing.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(timing.Error());
+    }
+    content.timing = std::move(timing.Value());
+    engine::ContentReader waveGame =
+        engine::ContentReader::Open(directory / "scene" / "game.json");
+    engine::ContentObject waves = waveGame.Root().ReadObject("WaveManager");
+    content.waveManager.enable = waves.ReadBool("enable");
+    content.waveManager.showWaveScreens = waves.ReadBool("showWaveScreens");
+    content.waveBannerSounds.waveStart = content.sounds.Read(waves, "waveStartSound");
+    content.waveBannerSounds.waveCompleted = content.sounds.Read(waves, "waveCompletedSound");
+    content.waveBannerSounds.waveFailed = content.sounds.Read(waves, "waveFailedSound");
+    if (!waveGame.Ok()) {
+        return Fail(waveGame);
+    }
     return engine::ContentResult<GameContent>::Success(std::move(content));
 }

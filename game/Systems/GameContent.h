@@ -15,6 +15,8 @@
 #include "Systems/BoardLayout.h"
 #include "Systems/Dragging/DragSettings.h"
 #include "Systems/LoadManager.h"
+#include "Systems/TimerSettings.h"
+#include "Systems/WaveManager.h"
 #include "Tools/CameraScaler.h"
 #include "UI/Views/ViewsLayout.h"
 #include "engine/content/ContentResult.h"
@@ -23,6 +25,13 @@ struct LoadingScreenSettings {
     float preloadDelay = 0.0f;
     float postloadDelay = 0.0f;
     float fadeDuration = 0.0f;
+};
+
+// The sounds the wave banners play as they open; null plays none.
+struct WaveBannerSounds {
+    const SoundData* waveStart = nullptr;
+    const SoundData* waveCompleted = nullptr;
+    const SoundData* waveFailed = nullptr;
 };
 
 struct GameContent {
@@ -40,6 +49,9 @@ struct GameContent {
     DragSettings dragSettings;
     BalanceSettings balance;
     Coins::MoneySettings money;
+    TimerSettings timing;
+    WaveManager::Settings waveManager;
+    WaveBannerSounds waveBannerSounds;
     Powerups::PowerupSettings powerupSettings;
 
     static engine::ContentResult<GameContent> Load(const std::filesystem::path& directory);

@@ -11,13 +11,16 @@
 #include "Systems/InputManager.h"
 #include "Systems/LoadManager.h"
 #include "Systems/LoadingScreen.h"
+#include "Systems/NormalPlayStart.h"
 #include "Systems/PathManager.h"
 #include "Systems/ScriptLoader.h"
 #include "Systems/TimeManager.h"
+#include "Systems/WaveManager.h"
 #include "UI/LocalizedLabel.h"
 #include "UI/MoneyCounter.h"
 #include "UI/UIManager.h"
 #include "UI/Views/ViewManager.h"
+#include "UI/Views/WaveBanner.h"
 #include "UI/ViewsBuilder.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
@@ -198,6 +201,30 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
                  [&content](engine::SceneObject& parent) -> EnemyController& {
                      return EnemyController::CreateFromTemplate(parent, content.enemySettings);
                  });
+         }},
+        {"WaveManager",
+         [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
+             const GameContent& content = builder.content_;
+             auto& waves = object.AddComponent<WaveManager>(content.waveManager, content.balance,
+                                                            content.timing);
+             // The banners wait on the loop's timing, whose waits it builds as it initializes.
+             engine::SceneObject* canvas = builder.runtime_.FindObject("Game Canvas");
+             std::vector<WaveBanner*> banners;
+             if (canvas != nullptr) {
+                 canvas->GetComponentsInChildren(banners, true);
+             }
+             const WaveBannerSounds& sounds = content.waveBannerSounds;
+             for (WaveBanner* banner : banners) {
+                 const ViewType type = banner->Type();
+                 banner->Configure(waves.Timing(), type == ViewType::WaveStart ? sounds.waveStart
+                                                   : type == ViewType::WaveCompleted
+                                                       ? sounds.waveCompleted
+                                                       : sounds.waveFailed);
+             }
+             // Until the onboarding exists, normal play starts on the first frame as its skip
+             // would start it.
+             object.AddComponent<NormalPlayStart>();
+             return waves;
          }},
         {"MoneyManager",
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {

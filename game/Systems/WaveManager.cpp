@@ -1,0 +1,526 @@
+#include "Systems/WaveManager.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "Coins/DecimalText.h"
+#include "Enemy/EnemyController.h"
+#include "Enemy/EnemyManager.h"
+#include "Enemy/EnemyMovement.h"
+#include "Enemy/EnemySettings.h"
+#include "Systems/BalanceSettings.h"
+#include "Systems/PathManager.h"
+#include "UI/Views/ViewManager.h"
+#include "UI/Views/ViewScript.h"
+#include "engine/core/Runtime.h"
+#include "engine/math/Rounding.h"
+#include "engine/storage/PreferenceStore.h"
+
+WaveManager::WaveManager(Settings settings, const BalanceSettings& balance, TimerSettings timing)
+    : settings_(settings),
+      balance_(balance),
+      timing_(std::move(timing)),
+      stats_(balance),
+      basicList_(balance.basicEnemyList, stats_.Basic()),
+      smallList_(balance.smallEnemyList, stats_.Small()) {}
+
+WaveManager::~WaveManager() {
+    if (instance_ == this) {
+        instance_ = nullptr;
+    }
+}
+
+void WaveManager::Initialize() {
+    instance_ = this;
+    timing_.Setup();
+    spawnDistance_ = PathManager::SpawnDistance();
+    EnemyMovement::LosePointDistance = PathManager::LoseDistance();
+    viewManager_ = ViewManager::Instance();
+    enemyManager_ = EnemyManager::Instance();
+    enemySettings_ = enemyManager_ != nullptr ? &enemyManager_->Settings() : nullptr;
+    spawnedList_.clear();
+    LoadCounters();
+    // The live stats and the look lists were made from the base records when the manager was
+    // built; the looks unlock before each wave's spawning.
+    Subscribe();
+    stats_.SkipAll(currentWave_);
+}
+
+void WaveManager::OnDisable() {
+    connections_.clear();
+}
+
+void WaveManager::LoadCounters() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    engine::PreferenceStore& prefs = runtime.Prefs();
+    currentWave_ = prefs.GetInt(WaveKey, 1);
+    maxReachedWave_ = prefs.GetInt(MaxReachedWaveKey, 1);
+    const std::string fallback = Coins::DecimalText::Write(balance_.basicEnemyStats.value);
+    const std::string text = prefs.GetString(MaxReachedValueKey, fallback);
+    if (std::optional<double> value = Coins::DecimalText::Read(text)) {
+        maxReachedValue_ = *value;
+    } else {
+        // A damaged text would make the tower price collapse to the start price. The value is
+        // the basic enemy's at the highest wave reached, which the balance can compute again;
+        // it is saved back so the store holds a number from now on.
+        EnemyStats basic = EnemyStats::CreateRegularStats(balance_.basicEnemyStats);
+        balance_.ScaleStatsToWave(basic, balance_.basicEnemyStats, maxReachedWave_);
+        maxReachedValue_ = basic.value;
+        prefs.SetString(MaxReachedValueKey, Coins::DecimalText::Write(maxReachedValue_));
+        runtime.GetLog().Error("Saved \"MaxReachedValue\" \"" + text +
+                               "\" is not a number; recomputed for wave " +
+                               std::to_string(maxReachedWave_));
+    }
+    previousWave_ = currentWave_;
+}
+
+void WaveManager::Subscribe() {
+    connections_.clear();
+    connections_.emplace_back(
+        EnemyMovement::OnLosePointReached.Subscribe([this] { LosePointReached(); }));
+    connections_.emplace_back(EnemyController::OnEnemyDeath.Subscribe(
+        [this](EnemyController& enemy) { OnEnemyDeath(enemy); }));
+    connections_.emplace_back(
+        EnemyController::OnPathEndReached.Subscribe([this](EnemyController& enemy) {
+            if (RemoveEnemy(enemy)) {
+                ++counts_.enemiesEscaped;
+            }
+        }));
+    if (viewManager_ != nullptr) {
+        if (ViewScript* view = viewManager_->GetView(ViewType::WaveStart)) {
+            connections_.emplace_back(
+                view->OnViewOpened.Subscribe([this] { SpawnWaveWithDelay(); }));
+        }
+        if (ViewScript* view = viewManager_->GetView(ViewType::WaveCompleted)) {
+            connections_.emplace_back(
+                view->OnViewOpened.Subscribe([this] { PrepareForNextWave(); }));
+        }
+        if (ViewScript* view = viewManager_->GetView(ViewType::WaveFailed)) {
+            connections_.emplace_back(
+                view->OnSubmitted.Subscribe([this] { PrepareForPreviousWave(); }));
+        }
+    }
+}
+
+int WaveManager::ChaosStart() const {
+    return balance_.chaosFullAtWave;
+}
+
+bool WaveManager::IsBossWave(int targetWave) const {
+    return targetWave >= maxReachedWave_ && targetWave % balance_.cycleLength == 0;
+}
+
+// ---- The loop ----
+
+void WaveManager::BeginSpawnWave() {
+    if (!settings_.enable) {
+        return;
+    }
+    StartRoutine(BeginSpawnWaveRoutine());
+}
+
+engine::Routine WaveManager::BeginSpawnWaveRoutine() {
+    co_await engine::WaitFor{timing_.DelayBeforeManagerStart()};
+    StartBeforeWave();
+}
+
+void WaveManager::SpawnWave() {
+    StartBeforeWave();
+}
+
+void WaveManager::StartBeforeWave() {
+    beforeStartRoutine_ = StartRoutine(BeforeWaveRoutine());
+}
+
+engine::Routine WaveManager::BeforeWaveRoutine() {
+    co_await engine::WaitFor{timing_.DelayBeforeWaveStart()};
+    if (settings_.showWaveScreens && viewManager_ != nullptr &&
+        viewManager_->GetView(ViewType::WaveStart) != nullptr) {
+        // Its OnViewOpened starts the wave.
+        viewManager_->Open(ViewType::WaveStart);
+    } else {
+        SpawnWaveWithDelay();
+    }
+}
+
+void WaveManager::SpawnWaveWithDelay() {
+    if (waveRoutineStarted_) {
+        StopRoutine(spawnWaveRoutine_);
+        WipeEnemies();
+    }
+    ++counts_.wavesStarted;
+    OnWaveStarted.Raise();
+    waveRoutineStarted_ = true;
+    spawnWaveRoutine_ = StartRoutine(SpawnWaveRoutine());
+}
+
+engine::Routine WaveManager::SpawnWaveRoutine() {
+    co_await engine::WaitFor{timing_.DelayBeforeSpawning()};
+    CalculateWaveValues();
+    basicList_.Update(currentWave_);
+    smallList_.Update(currentWave_);
+    enemyReachedLosePoint_ = false;
+    spawnRoutine_ = StartRoutine(SpawnEnemies());
+}
+
+void WaveManager::CalculateWaveValues() {
+    const BalanceSettings::CycleValues cycle = balance_.GetCycleValues(currentWave_);
+    cycle_ = cycle.cycle;
+    cycleStart_ = cycle.cycleStart;
+    cycleEnd_ = cycle.cycleEnd;
+    progress_ = cycle.progress;
+    // Content loading refuses an empty boss list; were one to get here, the cycle end is played
+    // as a regular wave rather than waiting on a boss that cannot come.
+    bossWave_ =
+        maxReachedWave_ == currentWave_ && maxReachedWave_ == cycleEnd_ && stats_.BossCount() > 0;
+    targetCount_ = balance_.CalculateEnemyCount(currentWave_, progress_) + (bossWave_ ? 1 : 0);
+}
+
+void WaveManager::OnEnemyDeath(EnemyController& enemy) {
+    if (!RemoveEnemy(enemy)) {
+        return;
+    }
+    ++counts_.enemiesKilled;
+    CheckEnemyTypeOnDeath(enemy);
+    CheckEnemyCount();
+}
+
+// Counts out an enemy of this wave. One that the list does not hold (already wiped, or of no
+// wave) is ignored, so the count can never drift below the enemies actually on the path.
+bool WaveManager::RemoveEnemy(EnemyController& enemy) {
+    auto found = std::find(spawnedList_.begin(), spawnedList_.end(), &enemy);
+    if (found == spawnedList_.end()) {
+        return false;
+    }
+    spawnedList_.erase(found);
+    return true;
+}
+
+void WaveManager::CheckEnemyCount() {
+    if (CurrentEnemyCount() <= 0 && !IsSpawning() && !isBossAlive_ && !enemyReachedLosePoint_) {
+        waveCompletedRoutine_ = StartRoutine(WaveCompletedRoutine());
+    }
+}
+
+engine::Routine WaveManager::WaveCompletedRoutine() {
+    WipeEnemies();
+    co_await engine::WaitFor{timing_.DelayBeforeWaveCompleted()};
+    IncreaseCurrentWave();
+    ++counts_.wavesCompleted;
+    if (settings_.showWaveScreens && viewManager_ != nullptr &&
+        viewManager_->GetView(ViewType::WaveCompleted) != nullptr) {
+        // Its OnViewOpened ends the wave.
+        viewManager_->Open(ViewType::WaveCompleted);
+    } else {
+        EndWave();
+    }
+}
+
+void WaveManager::PrepareForNextWave() {
+    EndWave();
+}
+
+void WaveManager::LosePointReached() {
+    if (CurrentEnemyCount() <= 0 || enemyReachedLosePoint_) {
+        return;
+    }
+    enemyReachedLosePoint_ = true;
+    waveFailedRoutine_ = StartRoutine(WaveFailedRoutine());
+}
+
+engine::Routine WaveManager::WaveFailedRoutine() {
+    // Enemies keep walking and the spawner keeps spawning meanwhile.
+    co_await engine::WaitFor{timing_.DelayBeforeWaveFailed()};
+    DecreaseCurrentWave();
+    ++counts_.wavesFailed;
+    if (settings_.showWaveScreens && viewManager_ != nullptr &&
+        viewManager_->GetView(ViewType::WaveFailed) != nullptr) {
+        // It pauses the game; its OnSubmitted ends the wave.
+        viewManager_->Open(ViewType::WaveFailed);
+    } else {
+        WipeEnemies();
+        EndWave();
+    }
+}
+
+void WaveManager::PrepareForPreviousWave() {
+    WipeEnemies();
+    EndWave();
+}
+
+void WaveManager::EndWave() {
+    OnWaveEnded.Raise();
+    WipeEnemies();
+    if (startsNextWaveItself_) {
+        SpawnWave();
+    }
+}
+
+void WaveManager::WipeEnemies() {
+    StopRoutine(spawnRoutine_);
+    StopRoutine(abilitiesRoutine_);
+    spawnerRunning_ = false;
+    abilityRunning_ = false;
+    isBossAlive_ = false;
+    // Taken out first: despawning may raise events that look at the list.
+    std::vector<EnemyController*> wiped;
+    wiped.swap(spawnedList_);
+    if (enemyManager_ != nullptr) {
+        for (EnemyController* enemy : wiped) {
+            enemyManager_->DespawnEnemy(*enemy);
+        }
+    }
+}
+
+// ---- Wave counters ----
+
+void WaveManager::SetCurrentWave(int set) {
+    previousWave_ = currentWave_;
+    currentWave_ = std::max(1, set);
+    engine::Runtime::Current().Prefs().SetInt(WaveKey, currentWave_);
+}
+
+void WaveManager::SetMaxReachedWave(int set) {
+    maxReachedWave_ = set;
+    engine::Runtime::Current().Prefs().SetInt(MaxReachedWaveKey, maxReachedWave_);
+}
+
+void WaveManager::UpdateMaxReachedValue() {
+    maxReachedValue_ = stats_.Basic().value;
+    engine::Runtime::Current().Prefs().SetString(MaxReachedValueKey,
+                                                 Coins::DecimalText::Write(maxReachedValue_));
+}
+
+void WaveManager::IncreaseCurrentWave() {
+    SetCurrentWave(currentWave_ + 1);
+    stats_.IncreaseAll(currentWave_);
+    if (maxReachedWave_ < currentWave_) {
+        SetMaxReachedWave(currentWave_);
+        UpdateMaxReachedValue();
+    }
+}
+
+void WaveManager::DecreaseCurrentWave() {
+    if (currentWave_ <= 1) {
+        return;
+    }
+    const int decrement = balance_.GetLoseDecrement(currentWave_, bossWave_);
+    SetCurrentWave(currentWave_ - decrement);
+    stats_.SkipAll(currentWave_);
+}
+
+// ---- Spawning ----
+
+engine::Routine WaveManager::SpawnEnemies() {
+    spawnerRunning_ = true;
+    isBossAlive_ = false;
+    const int bossIndex = GetBossIndex();
+    for (int index = 0; index < targetCount_; ++index) {
+        const float spawnDelay = timing_.GetSpawnDelay(currentWave_, ChaosStart());
+        if (bossWave_ && index == bossIndex) {
+            // The boss waits once more before it comes, unless it takes the first place.
+            if (index >= 1) {
+                co_await WaitSpawnDelay(spawnDelay);
+            }
+            SpawnBoss();
+        } else {
+            SpawnRegular();
+            if (index < targetCount_ - 1) {
+                co_await WaitSpawnDelay(spawnDelay);
+            }
+        }
+    }
+    spawnerRunning_ = false;
+    // Every enemy placed may already be gone (killed at once, or none given by the pool); with
+    // no death left to come, the check must run here or the wave would never end.
+    CheckEnemyCount();
+}
+
+// Frame by frame on scaled time, so that a pause stops the spawner.
+engine::Routine WaveManager::WaitSpawnDelay(float spawnDelay) {
+    spawnTimer_ = 0.0f;
+    const engine::Time& time = engine::Runtime::Current().GetTime();
+    while (spawnTimer_ < spawnDelay) {
+        co_await engine::NextFrame{};
+        spawnTimer_ += time.DeltaTime();
+    }
+}
+
+int WaveManager::GetBossIndex() const {
+    const float count = static_cast<float>(targetCount_);
+    const int first = engine::RoundToInt(balance_.bossSpawnMargin.x * count);
+    const int last = engine::RoundToInt(balance_.bossSpawnMargin.y * count);
+    return engine::Runtime::Current().GetRandom().Range(first, last + 1);
+}
+
+bool WaveManager::SmallHasChance() const {
+    if (smallList_.Count() <= 0) {
+        return false;
+    }
+    const int draw = engine::Runtime::Current().GetRandom().Range(0, 100);
+    return balance_.smallSpawnChance >= static_cast<float>(draw);
+}
+
+void WaveManager::SpawnRegular() {
+    const EnemyVariation* look = SmallHasChance() ? smallList_.Choose() : basicList_.Choose();
+    // Content loading guarantees a basic look from wave 1 on. Should both lists be empty, the
+    // place stays empty rather than spawning a look the wave does not have.
+    if (look == nullptr) {
+        look = smallList_.Choose();
+    }
+    if (look == nullptr || enemyManager_ == nullptr) {
+        return;
+    }
+    AddSpawned(enemyManager_->SpawnEnemy(*look, spawnDistance_, currentWave_));
+}
+
+void WaveManager::SpawnBoss() {
+    if (enemyManager_ == nullptr) {
+        return;
+    }
+    const EnemyStats& boss = stats_.Boss(cycle_ % stats_.BossCount());
+    // A pool with no enemy left gives no boss; the wave must not wait for one.
+    isBossAlive_ = AddSpawned(enemyManager_->SpawnEnemy(boss, spawnDistance_, currentWave_));
+}
+
+bool WaveManager::AddSpawned(EnemyController* enemy) {
+    if (enemy == nullptr) {
+        return false;
+    }
+    spawnedList_.push_back(enemy);
+    ++counts_.enemiesSpawned;
+    return true;
+}
+
+void WaveManager::CheckEnemyTypeOnDeath(EnemyController& enemy) {
+    const BossType type = enemy.Stats() != nullptr ? enemy.Stats()->bossType : BossType::None;
+    if (type != BossType::None) {
+        isBossAlive_ = false;
+    }
+    // The reference's distance is read now: the routine spawns where the boss died.
+    const float distance = enemy.Movement().Distance();
+    if (type == BossType::Hazmat) {
+        abilitiesRoutine_ = StartRoutine(SpawnHazmatClone(distance));
+    } else if (type == BossType::Tourist) {
+        abilitiesRoutine_ = StartRoutine(SpawnTouristChildren(distance));
+    }
+}
+
+engine::Routine WaveManager::SpawnHazmatClone(float distance) {
+    abilityRunning_ = true;
+    co_await engine::WaitSeconds{enemySettings_->hazmatAbilityDelay};
+    AddSpawned(enemyManager_->SpawnEnemy(stats_.HazmatClone(), distance, currentWave_));
+    abilityRunning_ = false;
+    // A pool with no enemy to give leaves no clone whose death would be checked on.
+    CheckEnemyCount();
+}
+
+engine::Routine WaveManager::SpawnTouristChildren(float distance) {
+    abilityRunning_ = true;
+    co_await engine::WaitSeconds{enemySettings_->touristAbilityDelay};
+    engine::Random& random = engine::Runtime::Current().GetRandom();
+    for (int i = 0; i < enemySettings_->touristChildCount; ++i) {
+        // Without a small look yet, the children take a basic one: the Tourist's death must
+        // still leave its children.
+        const EnemyVariation* look = smallList_.Choose();
+        if (look == nullptr) {
+            look = basicList_.Choose();
+        }
+        const float range = enemySettings_->touristChildRange;
+        const float childDistance =
+            distance + enemySettings_->touristChildOffset + random.Range(-range, range);
+        if (look != nullptr) {
+            AddSpawned(enemyManager_->SpawnEnemy(*look, childDistance, currentWave_));
+        }
+        co_await engine::WaitSeconds{enemySettings_->touristChildDelay};
+    }
+    abilityRunning_ = false;
+    // Children killed before the last delay ran out leave no death to check on.
+    CheckEnemyCount();
+}
+
+// ---- Developer controls ----
+
+bool WaveManager::ButtonPressed() {
+    if (instance_ != this) {
+        return false;
+    }
+    if (viewManager_ != nullptr) {
+        viewManager_->ForceCloseAll();
+    }
+    StopAllRoutines();
+    OnButtonPressed.Raise();
+    return true;
+}
+
+void WaveManager::Restart() {
+    StartBeforeWave();
+}
+
+void WaveManager::NextWaveButton() {
+    if (!ButtonPressed()) {
+        return;
+    }
+    WipeEnemies();
+    IncreaseCurrentWave();
+    OnWaveChangedByEditor.Raise();
+    Restart();
+}
+
+void WaveManager::PreviousWaveButton() {
+    if (!ButtonPressed()) {
+        return;
+    }
+    WipeEnemies();
+    SetCurrentWave(currentWave_ - 1);
+    stats_.SkipAll(currentWave_);
+    OnWaveChangedByEditor.Raise();
+    Restart();
+}
+
+void WaveManager::SkipToWaveButton(int wave) {
+    if (!ButtonPressed()) {
+        return;
+    }
+    WipeEnemies();
+    SetCurrentWave(wave);
+    stats_.SkipAll(currentWave_);
+    if (maxReachedWave_ < currentWave_) {
+        SetMaxReachedWave(currentWave_);
+        UpdateMaxReachedValue();
+    }
+    OnWaveChangedByEditor.Raise();
+    Restart();
+}
+
+void WaveManager::ToNextBossButton() {
+    const BalanceSettings::CycleValues cycle = balance_.GetCycleValues(currentWave_);
+    int target = cycle.cycleEnd;
+    if (currentWave_ >= cycle.cycleEnd) {
+        target += balance_.cycleLength;
+    }
+    SkipToWaveButton(target);
+}
+
+void WaveManager::CompleteWaveButton() {
+    if (!ButtonPressed()) {
+        return;
+    }
+    waveCompletedRoutine_ = StartRoutine(WaveCompletedRoutine());
+}
+
+void WaveManager::FailWaveButton() {
+    if (!ButtonPressed()) {
+        return;
+    }
+    waveFailedRoutine_ = StartRoutine(WaveFailedRoutine());
+}
+
+void WaveManager::RepeatWaveButton() {
+    if (!ButtonPressed()) {
+        return;
+    }
+    WipeEnemies();
+    Restart();
+}

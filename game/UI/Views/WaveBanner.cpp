@@ -1,0 +1,37 @@
+#include "UI/Views/WaveBanner.h"
+
+#include "Audio/AudioManager.h"
+#include "Systems/TimerSettings.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/SceneObject.h"
+
+void WaveBanner::Configure(const TimerSettings& timing, const SoundData* viewSound) {
+    timing_ = &timing;
+    viewSound_ = viewSound;
+}
+
+bool WaveBanner::IsWaiting() const {
+    return Object().GetRuntime().Routines().IsRunning(waitRoutine_);
+}
+
+void WaveBanner::OnBeingOpen() {
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlaySound(viewSound_);
+    }
+}
+
+void WaveBanner::OnOpenAnimationEnded() {
+    // A banner that was given no timing has no length to stay: it stays until it is closed.
+    if (timing_ != nullptr) {
+        waitRoutine_ = StartRoutine(WaitRoutine());
+    }
+}
+
+void WaveBanner::OnBeingClosed() {
+    StopRoutine(waitRoutine_);
+}
+
+engine::Routine WaveBanner::WaitRoutine() {
+    co_await engine::WaitFor{BannerWait(*timing_)};
+    Close();
+}

@@ -1,0 +1,7 @@
+#include "UI/Views/WaveCompletedView.h"
+
+#include "Systems/TimerSettings.h"
+
+const engine::Wait* WaveCompletedView::BannerWait(const TimerSettings& timing) const {
+    return timing.WaveCompletedWait();
+}

@@ -1,0 +1,30 @@
+#include "UI/Views/WaveStartView.h"
+
+#include <string>
+
+#include "Systems/TimerSettings.h"
+#include "Systems/WaveManager.h"
+#include "UI/ShadowText.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/text/Localization.h"
+
+std::string WaveStartView::WaveTitle(int wave) {
+    return engine::Runtime::Current().Texts().Text("WAVE") + " " + std::to_string(wave);
+}
+
+void WaveStartView::LoadView() {
+    if (engine::SceneObject* title = Object().Find("Title")) {
+        waveText_ = title->GetComponent<ShadowText>();
+    }
+}
+
+void WaveStartView::UpdateData() {
+    if (waveText_ != nullptr && WaveManager::Instance() != nullptr) {
+        waveText_->Set(WaveTitle(WaveManager::Instance()->Wave()));
+    }
+}
+
+const engine::Wait* WaveStartView::BannerWait(const TimerSettings& timing) const {
+    return timing.WaveStartWait();
+}
