@@ -105,6 +105,18 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
         return engine::ContentResult<GameContent>::Failure(money.Error());
     }
     content.money = std::move(money.Value());
+    engine::ContentResult<UI::Indicator::IndicatorSettings> indicator =
+        UI::Indicator::IndicatorSettings::Load(directory, content.sounds);
+    if (!indicator.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(indicator.Error());
+    }
+    content.indicator = std::move(indicator.Value());
+    engine::ContentResult<UI::Starter::WaveStarterSettings> starter =
+        UI::Starter::WaveStarterSettings::Load(directory, content.sounds);
+    if (!starter.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(starter.Error());
+    }
+    content.starter = std::move(starter.Value());
     engine::ContentResult<TimerSettings> timing = TimerSettings::Load(directory);
     if (!timing.Ok()) {
         return engine::ContentResult<GameContent>::Failure(timing.Error());

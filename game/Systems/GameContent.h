@@ -18,6 +18,8 @@
 #include "Systems/TimerSettings.h"
 #include "Systems/WaveManager.h"
 #include "Tools/CameraScaler.h"
+#include "UI/Indicator/IndicatorSettings.h"
+#include "UI/Starter/WaveStarterSettings.h"
 #include "UI/Views/ViewsLayout.h"
 #include "engine/content/ContentResult.h"
 
@@ -49,6 +51,8 @@ struct GameContent {
     DragSettings dragSettings;
     BalanceSettings balance;
     Coins::MoneySettings money;
+    UI::Indicator::IndicatorSettings indicator;
+    UI::Starter::WaveStarterSettings starter;
     TimerSettings timing;
     WaveManager::Settings waveManager;
     WaveBannerSounds waveBannerSounds;
