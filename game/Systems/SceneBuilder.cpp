@@ -7,6 +7,7 @@
 #include "Coins/MoneyManager.h"
 #include "Enemy/EnemyController.h"
 #include "Enemy/EnemyManager.h"
+#include "Enemy/EnemyVisuals.h"
 #include "Systems/BoardBuilder.h"
 #include "Systems/InputManager.h"
 #include "Systems/LoadManager.h"
@@ -196,10 +197,21 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
         {"EnemyManager",
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
              const GameContent& content = builder.content_;
+             // Without its looks the game still plays: killed enemies then leave at once.
+             auto visuals = EnemyVisuals::Load(content.directory, builder.sprites_);
+             if (!visuals.Ok()) {
+                 builder.runtime_.GetLog().Error(visuals.Error());
+             }
              return object.AddComponent<EnemyManager>(
                  content.enemySettings, content.balance, content.powerupSettings, content.sounds,
-                 [&content](engine::SceneObject& parent) -> EnemyController& {
-                     return EnemyController::CreateFromTemplate(parent, content.enemySettings);
+                 [&content, look = visuals.Ok() ? visuals.Value() : nullptr](
+                     engine::SceneObject& parent) -> EnemyController& {
+                     EnemyController& enemy =
+                         EnemyController::CreateFromTemplate(parent, content.enemySettings);
+                     if (look != nullptr) {
+                         look->Dress(enemy);
+                     }
+                     return enemy;
                  });
          }},
         {"WaveManager",
