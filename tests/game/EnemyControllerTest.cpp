@@ -3,7 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "Audio/AudioManager.h"
+#include "Audio/SoundData.h"
+#include "Audio/SoundPlayer.h"
 #include "EnemyFixture.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 
 namespace {
 
@@ -191,6 +197,62 @@ TEST_F(FatBurstTest, AFreezeDuringTheBurstMultipliesAndLeavesTheBurstWhenItEnds)
     Frames(4);
     EXPECT_FALSE(enemy->Effector().HasFreeze());
     EXPECT_FLOAT_EQ(Speed(), 0.5f * 2.0f);
+}
+
+// The enemy sounds, on the silent backend: each effect has a clip of its own name.
+class EnemySoundTest : public EnemyControllerTest {
+protected:
+    SoundData hit{{"Hit"}}, bossHit{{"BossHit"}}, death{{"Death"}}, deflect{{"Deflect"}};
+
+    void SetUp() override {
+        settings.hitCooldown = 0.25f;
+        settings.enemyHitSound = &hit;
+        settings.bossHitSound = &bossHit;
+        settings.enemyDeathSound = settings.bossDeathSound = &death;
+        settings.bossDeflectSound = &deflect;
+        engine::AudioSystem& audio = runtime.Audio();
+        audio.Mixer().AddGroup("Sound", "SoundVolume");
+        for (const char* name : {"Hit", "BossHit", "Death", "Deflect"}) {
+            audio.Clips().Add(std::make_shared<const engine::AudioClip>(
+                name, std::vector<float>(engine::AudioClip::kSampleRate, 0.1f)));
+        }
+        runtime.CreateObject("AudioManager")
+            .AddComponent<AudioManager>(AudioSettings{8, "Sound"})
+            .Initialize();
+        Start();
+    }
+
+    // The clips sounding, oldest first.
+    std::vector<std::string> Played() const {
+        std::vector<std::string> clips;
+        for (SoundPlayer* player : AudioManager::Instance()->ActiveSounds()) {
+            clips.push_back(player->Source().Clip()->Name());
+        }
+        return clips;
+    }
+};
+
+TEST_F(EnemySoundTest, TheHitSoundFollowsTheReactionAndAKillSoundsOnlyItsDeath) {
+    EnemyController& enemy = Spawn(basic);
+    enemy.Hit(10.0, PowerupType::None, false, true);
+    enemy.Hit(10.0, PowerupType::None, false, true);
+    EXPECT_EQ(Played(), (std::vector<std::string>{"Hit"}));
+    Frames(2);
+    enemy.Hit(80.0, PowerupType::None, false, true);
+    EXPECT_EQ(Played(), (std::vector<std::string>{"Hit", "Death"}));
+}
+
+TEST_F(EnemySoundTest, BossesSoundTheirOwnHitAndACopItsDeflection) {
+    settings.copDeflectingChance = 1.0f;
+    EnemyController& boss = Spawn(cop);
+    int bullet = 0, unexpected = 0;
+    boss.ExpectBullet(&bullet, 10.0);
+    boss.Hit(&bullet, 10.0, PowerupType::None);
+    Frames(2);
+    // A bullet it never decided on is taken.
+    boss.Hit(&unexpected, 10.0, PowerupType::None);
+    EXPECT_EQ(Played(), (std::vector<std::string>{"Deflect", "BossHit"}));
+    EXPECT_DOUBLE_EQ(boss.Health().Value(), 90.0);
 }
 
 }  // namespace
