@@ -1,9 +1,12 @@
 // The cost of enemies in play: one frame with the whole pool walking, bosses among them, while
-// poison ticks, freezes pulse, area hits query the physics and the Fat bursts, with a death and
-// a new spawn now and then. Shows whether a crowded late wave stays cheap.
+// poison ticks, freezes pulse, area hits query the physics and the Fat bursts, with enemies
+// leaving the road and coming back. Bare enemies show the logic alone; dressed ones carry the
+// game's skeletal bodies, animators and health bars as the game scene builds them. Shows
+// whether a crowded late wave stays cheap.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "Audio/SoundLibrary.h"
 #include "Enemy/EnemyController.h"
@@ -12,16 +15,30 @@
 #include "Enemy/EnemyMovement.h"
 #include "Enemy/EnemySettings.h"
 #include "Enemy/EnemyStats.h"
+#include "Enemy/EnemyVisuals.h"
 #include "Powerups/PowerupSettings.h"
 #include "Systems/BalanceSettings.h"
 #include "Systems/PathManager.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
 
 namespace {
 
 using Powerups::PowerupType;
 
+// The game's art, rasterised once for every run that dresses its enemies.
+const engine::SpriteCatalog& GameSprites() {
+    static const engine::SpriteCatalog sprites = [] {
+        engine::SpriteCatalog catalog;
+        std::string error;
+        catalog.LoadFolder(std::string(TIERFALL_CONTENT_DIR) + "/sprites", &error);
+        return catalog;
+    }();
+    return sprites;
+}
+
+// Arguments: the pool size, and 1 to dress the enemies with the game's visuals.
 void BM_FrameWithFullEnemyPool(benchmark::State& state) {
     engine::Runtime runtime({.echoLog = false});
     // A winding road, so movement pays for segment lookups as on the board.
@@ -58,7 +75,17 @@ void BM_FrameWithFullEnemyPool(benchmark::State& state) {
     balance.startEnemyCountTo = balance.chaosEnemyCountTo = static_cast<int>(state.range(0)) - 10;
     balance.chaosFullAtWave = 20;
     SoundLibrary sounds;
+    std::shared_ptr<const EnemyVisuals> visuals;
+    if (state.range(1) != 0) {
+        auto loaded = EnemyVisuals::Load(TIERFALL_CONTENT_DIR, GameSprites());
+        if (!loaded.Ok()) {
+            state.SkipWithError(loaded.Error().c_str());
+            return;
+        }
+        visuals = loaded.Value();
+    }
     auto look = std::make_shared<EnemySetup>();
+    look->defaultSkinName = "basic_green";
     EnemyStats basic{1e9, 5.0, 0.6f, BossType::None, look};
     EnemyStats fat{1e9, 20.0, 0.4f, BossType::Fat, look};
     EnemyStats cop{1e9, 20.0, 0.4f, BossType::Cop, look};
@@ -67,8 +94,13 @@ void BM_FrameWithFullEnemyPool(benchmark::State& state) {
     auto& manager = runtime.CreateObject("EnemyManager")
                         .AddComponent<EnemyManager>(
                             settings, balance, powerups, sounds,
-                            [&settings](engine::SceneObject& parent) -> EnemyController& {
-                                return EnemyController::CreateFromTemplate(parent, settings);
+                            [&settings, &visuals](engine::SceneObject& parent) -> EnemyController& {
+                                EnemyController& enemy =
+                                    EnemyController::CreateFromTemplate(parent, settings);
+                                if (visuals != nullptr) {
+                                    visuals->Dress(enemy);
+                                }
+                                return enemy;
                             });
     manager.Initialize();
     const int size = manager.PoolSize();
@@ -95,6 +127,6 @@ void BM_FrameWithFullEnemyPool(benchmark::State& state) {
     }
     state.counters["enemies"] = static_cast<double>(size - manager.IdleCount());
 }
-BENCHMARK(BM_FrameWithFullEnemyPool)->Arg(40)->Arg(120);
+BENCHMARK(BM_FrameWithFullEnemyPool)->ArgsProduct({{40, 120}, {0, 1}});
 
 }  // namespace
