@@ -17,8 +17,12 @@
 #include "Systems/ScriptLoader.h"
 #include "Systems/TimeManager.h"
 #include "Systems/WaveManager.h"
+#include "UI/Indicator/WaveIndicatorBuilder.h"
+#include "UI/Indicator/WaveIndicatorFeed.h"
 #include "UI/LocalizedLabel.h"
 #include "UI/MoneyCounter.h"
+#include "UI/Starter/WaveStarterBuilder.h"
+#include "UI/Starter/WaveStarterFeed.h"
 #include "UI/UIManager.h"
 #include "UI/Views/ViewManager.h"
 #include "UI/Views/WaveBanner.h"
@@ -151,6 +155,13 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
     if (engine::SceneObject* moneyPanel = canvasObject.Find("Money Counter")) {
         UI::MoneyCounter::Create(*moneyPanel, content_.money, sprites_);
     }
+    // The wave indicator in the top band's wave frame, and the wave starter over the playfield.
+    if (engine::SceneObject* waveFrame = canvasObject.Find("Wave Indicator")) {
+        UI::Indicator::WaveIndicatorBuilder(content_.indicator, content_.timing, sprites_)
+            .Build(*waveFrame, UI::Indicator::WaveIndicatorFeed::FromWaveManager());
+    }
+    UI::Starter::WaveStarterBuilder(content_.starter, content_.timing, sprites_)
+        .Build(*canvasObject.Find("HUD"), UI::Starter::WaveStarterFeed::FromWaveManager());
     ViewsBuilder(runtime_, sprites_, content_.views).Build(canvasObject);
 
     engine::SceneObject& systems = runtime_.CreateObject("Systems");

@@ -1,0 +1,27 @@
+#include "UI/Starter/WaveStarterFeed.h"
+
+#include "Enemy/EnemyStats.h"
+#include "Systems/WaveManager.h"
+
+namespace UI::Starter {
+
+WaveStarter::Feed WaveStarterFeed::FromWaveManager() {
+    WaveStarter::Feed feed;
+    feed.waveEnded = &WaveManager::OnWaveEnded;
+    feed.buttonPressed = &WaveManager::OnButtonPressed;
+    feed.currentWave = [] {
+        const WaveManager* waves = WaveManager::Instance();
+        return waves != nullptr ? waves->Wave() : 1;
+    };
+    feed.isBossWave = [](int wave) {
+        const WaveManager* waves = WaveManager::Instance();
+        return waves != nullptr && waves->IsBossWave(wave);
+    };
+    feed.basicEnemyValue = [] {
+        WaveManager* waves = WaveManager::Instance();
+        return waves != nullptr ? waves->GetBasicStats().value : 0.0;
+    };
+    return feed;
+}
+
+}  // namespace UI::Starter
