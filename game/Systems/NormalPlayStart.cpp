@@ -1,6 +1,9 @@
 #include "Systems/NormalPlayStart.h"
 
 #include "Systems/WaveManager.h"
+#include "UI/Starter/WaveStarterBuilder.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/SceneObject.h"
 
 void NormalPlayStart::Tick() {
     if (started_) {
@@ -11,8 +14,13 @@ void NormalPlayStart::Tick() {
     if (waves == nullptr) {
         return;
     }
-    // The scene has no wave starter yet, and nothing else would start the next wave, so the
-    // loop goes straight on after every wave end.
-    waves->SetStartsNextWaveItself(true);
+    engine::SceneObject* canvas = Object().GetRuntime().FindObject("Game Canvas");
+    UI::Starter::WaveStarter* starter =
+        canvas != nullptr ? UI::Starter::WaveStarterBuilder::Find(*canvas) : nullptr;
+    if (starter != nullptr) {
+        starter->SetupWaveEvent();
+    }
+    // Without a starter nothing would ever start the next wave, so the loop goes straight on.
+    waves->SetStartsNextWaveItself(starter == nullptr);
     waves->BeginSpawnWave();
 }

@@ -11,6 +11,7 @@
 #include "Enemy/EnemySettings.h"
 #include "Systems/BalanceSettings.h"
 #include "Systems/PathManager.h"
+#include "UI/Starter/WaveStarter.h"
 #include "UI/Views/ViewManager.h"
 #include "UI/Views/ViewScript.h"
 #include "engine/core/Runtime.h"
@@ -101,6 +102,8 @@ void WaveManager::Subscribe() {
                 view->OnSubmitted.Subscribe([this] { PrepareForPreviousWave(); }));
         }
     }
+    connections_.emplace_back(
+        UI::Starter::WaveStarter::OnFinished.Subscribe([this] { SpawnWave(); }));
 }
 
 int WaveManager::ChaosStart() const {
@@ -135,11 +138,8 @@ void WaveManager::StartBeforeWave() {
 
 engine::Routine WaveManager::BeforeWaveRoutine() {
     co_await engine::WaitFor{timing_.DelayBeforeWaveStart()};
-    if (settings_.showWaveScreens && viewManager_ != nullptr &&
-        viewManager_->GetView(ViewType::WaveStart) != nullptr) {
-        // Its OnViewOpened starts the wave.
-        viewManager_->Open(ViewType::WaveStart);
-    } else {
+    // The banner's OnViewOpened starts the wave.
+    if (!OpenWaveView(ViewType::WaveStart)) {
         SpawnWaveWithDelay();
     }
 }
@@ -208,13 +208,27 @@ engine::Routine WaveManager::WaveCompletedRoutine() {
     co_await engine::WaitFor{timing_.DelayBeforeWaveCompleted()};
     IncreaseCurrentWave();
     ++counts_.wavesCompleted;
-    if (settings_.showWaveScreens && viewManager_ != nullptr &&
-        viewManager_->GetView(ViewType::WaveCompleted) != nullptr) {
-        // Its OnViewOpened ends the wave.
-        viewManager_->Open(ViewType::WaveCompleted);
-    } else {
+    // The banner's OnViewOpened ends the wave.
+    if (!OpenWaveView(ViewType::WaveCompleted)) {
         EndWave();
     }
+}
+
+bool WaveManager::OpenWaveView(ViewType type) {
+    if (!settings_.showWaveScreens || viewManager_ == nullptr) {
+        return false;
+    }
+    ViewScript* view = viewManager_->GetView(type);
+    if (view == nullptr) {
+        return false;
+    }
+    // A banner still showing for the wave before (short delays, quick kills) would ignore the
+    // open, and the loop would wait for an opening that never comes.
+    if (view->IsOpen()) {
+        view->ForceClose();
+    }
+    viewManager_->Open(type);
+    return view->IsOpen();
 }
 
 void WaveManager::PrepareForNextWave() {
@@ -234,11 +248,8 @@ engine::Routine WaveManager::WaveFailedRoutine() {
     co_await engine::WaitFor{timing_.DelayBeforeWaveFailed()};
     DecreaseCurrentWave();
     ++counts_.wavesFailed;
-    if (settings_.showWaveScreens && viewManager_ != nullptr &&
-        viewManager_->GetView(ViewType::WaveFailed) != nullptr) {
-        // It pauses the game; its OnSubmitted ends the wave.
-        viewManager_->Open(ViewType::WaveFailed);
-    } else {
+    // The view pauses the game; its OnSubmitted ends the wave.
+    if (!OpenWaveView(ViewType::WaveFailed)) {
         WipeEnemies();
         EndWave();
     }

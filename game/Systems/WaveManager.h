@@ -12,6 +12,7 @@
 #include "Systems/Manager.h"
 #include "Systems/TimerSettings.h"
 #include "Systems/WaveStats.h"
+#include "UI/Views/ViewType.h"
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
 
@@ -121,6 +122,9 @@ private:
     bool RemoveEnemy(EnemyController& enemy);
     void CheckEnemyCount();
     engine::Routine WaveCompletedRoutine();
+    // Opens the wave view whose events carry the loop on; false when the views are off, the
+    // scene has none of that type, or it did not open, and the caller goes on by itself.
+    bool OpenWaveView(ViewType type);
     void PrepareForNextWave();
     void LosePointReached();
     engine::Routine WaveFailedRoutine();
