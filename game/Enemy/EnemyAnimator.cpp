@@ -1,11 +1,14 @@
 #include "Enemy/EnemyAnimator.h"
 
+#include <cmath>
+
 #include "Enemy/EnemyAnimationSettings.h"
 #include "Enemy/EnemyController.h"
 #include "Enemy/EnemyMovement.h"
 #include "Enemy/EnemySetup.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Random.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/skeleton/AnimationState.h"
@@ -82,6 +85,12 @@ void EnemyAnimator::Deactivate() {
 
 void EnemyAnimator::OnDestroy() {
     KillTweens();
+}
+
+void EnemyAnimator::Tick() {
+    const float height = GetTransform().Position().y;
+    skeletonAnimation_->Group().sortingOrder =
+        kSortingOrderAtOrigin - static_cast<int>(std::lround(height * kSortingOrdersPerUnit));
 }
 
 void EnemyAnimator::KillTweens() {

@@ -53,6 +53,12 @@ public:
     EnemyDirection CurrentDirection() const { return currentDirection_; }
     bool IsDead() const { return isDead_; }
 
+    // Enemies lower on the screen stand nearer the viewer, so each frame the body takes a place
+    // in the draw order by its height: above the board, below the coins, and over the enemies
+    // walking above it (a boss twice the size overlaps the small ones behind it, not in front).
+    static constexpr int kSortingOrderAtOrigin = 100;
+    static constexpr float kSortingOrdersPerUnit = 10.0f;
+    void Tick() override;
     void OnDestroy() override;
 
 private:

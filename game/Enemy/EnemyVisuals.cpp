@@ -5,7 +5,6 @@
 #include "Enemy/EnemyAnimator.h"
 #include "Enemy/EnemyController.h"
 #include "Enemy/EnemyHealthbar.h"
-#include "engine/render/SortingGroup.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -45,7 +44,6 @@ Result EnemyVisuals::Load(const std::filesystem::path& contentDirectory,
 void EnemyVisuals::Dress(EnemyController& enemy) const {
     engine::SceneObject& object = enemy.Object();
     auto& body = object.AddComponent<engine::skeleton::SkeletonAnimation>(skeleton_);
-    body.Group().sortingOrder = kSortingOrder;
     auto& animator = object.AddComponent<EnemyAnimator>();
     animator.Initialize(body, animation_);
     animator.Connect(enemy);

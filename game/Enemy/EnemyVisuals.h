@@ -21,9 +21,6 @@ class EnemyController;
 
 class EnemyVisuals {
 public:
-    // Where the enemies' body sits in the scene's draw order: above the board's road, slots and
-    // decorations, below the interface.
-    static constexpr int kSortingOrder = 0;
     // Within an enemy's drawing group: above every slot of the skeleton.
     static constexpr int kHealthbarOrder = 100;
 

@@ -9,6 +9,7 @@
 #include "Enemy/EnemySetup.h"
 #include "engine/content/ContentReader.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -293,6 +294,18 @@ TEST_F(EnemyAnimatorTest, DeadBodyRefusesHitsAndFadesOutHoldingItsLastPose) {
     Frames(1);
     EXPECT_NEAR(body.GetSkeleton().Bones()[1].rotation, 0.0f, 1e-3f);
     EXPECT_TRUE(animator.PlayHitAnimation(PowerupType::None, true));
+}
+
+TEST_F(EnemyAnimatorTest, LowerBodiesDrawOverHigherOnes) {
+    Start();
+    engine::SceneObject& lower = runtime.CreateObject("Lower Enemy");
+    auto& lowerBody = lower.AddComponent<SkeletonAnimation>(TestSkeleton());
+    lower.AddComponent<EnemyAnimator>().Initialize(lowerBody, settings);
+    object.GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
+    lower.GetTransform().SetPosition({0.0f, -1.5f, 0.0f});
+    Frames(1);
+    EXPECT_EQ(body.Group().sortingOrder, 80);
+    EXPECT_EQ(lowerBody.Group().sortingOrder, 115);
 }
 
 TEST_F(EnemyAnimatorTest, DeactivationStopsTheFade) {
