@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "Audio/AudioManager.h"
+#include "Audio/SoundData.h"
 #include "UI/Indicator/IndicatorSettings.h"
 #include "UI/Indicator/IndicatorSlot.h"
 #include "UI/Indicator/WaveIndicator.h"
 #include "UI/Indicator/WaveIndicatorBuilder.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
@@ -206,6 +210,38 @@ TEST(WaveIndicatorTest, ChangesWithinTheDelayMakeOneSlideAndANewChangeFinishesTh
     EXPECT_EQ(game.Shown(), (std::vector<std::string>{"10", "11", "12"}));
     game.RunSeconds(0.3f);
     game.ExpectAtRest();
+}
+
+TEST(WaveIndicatorTest, EverySlidePlaysTheSwitchSoundAndAnUnchangedWaveDoesNothing) {
+    IndicatorGame game;
+    engine::AudioSystem& audio = game.runtime.Audio();
+    audio.Mixer().AddGroup("Sound", "SoundVolume");
+    audio.Clips().Add(std::make_shared<const engine::AudioClip>(
+        "Switch", std::vector<float>(engine::AudioClip::kSampleRate, 0.1f)));
+    SoundData switchSound;
+    switchSound.audioClips = {"Switch"};
+    game.settings.switchSound = &switchSound;
+    auto& sounds = game.runtime.CreateObject("AudioManager")
+                       .AddComponent<AudioManager>(AudioSettings{4, "Sound"});
+    sounds.Initialize();
+    WaveIndicator& indicator = game.Build();
+    const std::array<IndicatorSlot*, WaveIndicator::Count> before = indicator.Slots();
+
+    // A wave end that leaves the wave as it was (a failure at wave 1) slides nothing.
+    game.waveEnded.Raise();
+    game.RunSeconds(0.7f);
+    EXPECT_EQ(indicator.Slots(), before);
+    EXPECT_TRUE(sounds.ActiveSounds().empty());
+
+    game.wave = 8;
+    game.waveEnded.Raise();
+    game.RunSeconds(0.35f);
+    EXPECT_EQ(sounds.ActiveSounds().size(), 1u);
+    game.wave = 7;
+    game.waveChangedByEditor.Raise();
+    game.RunSeconds(0.35f);
+    EXPECT_EQ(sounds.ActiveSounds().size(), 2u);
+    EXPECT_EQ(indicator.Slots(), before) << "forward and back again";
 }
 
 TEST(WaveIndicatorTest, AnotherNumberOfSlotsThanFiveIsReportedAndLeavesTheRowInert) {
