@@ -203,3 +203,38 @@ TEST(WaveSpawnTest, ATouristsChildrenHoldTheCompletionBackUntilTheLastDelayAndTh
     EXPECT_GE(game.Runtime().GetTime().ScaledTime() - killedAt, lastDelayOver - 0.02);
     EXPECT_EQ(waves.Wave(), 9);
 }
+
+// Content loading refuses an empty boss list; a balance built without one still plays its
+// cycle ends, as regular waves that end when their enemies are gone.
+TEST(WaveSpawnTest, WithoutBossesACycleEndIsPlayedAsARegularWave) {
+    GameContent content = BossContent(3, {0.0f, 0.0f});
+    content.balance.bossList.clear();
+    WaveGame game(std::move(content), SavedWave(2));
+    WaveManager& waves = game.Waves();
+    ASSERT_TRUE(game.StepUntil([&] { return waves.CurrentEnemyCount() == 3; }));
+    EXPECT_FALSE(waves.BossWave());
+    EXPECT_EQ(waves.TargetCount(), 3);
+    EXPECT_EQ(BossPlace(waves.SpawnedEnemies()), -1);
+    game.KillAll();
+    EXPECT_TRUE(game.StepUntil([&] { return waves.Wave() == 3; }));
+}
+
+// A Tourist that dies before any small look is unlocked still leaves its children, in basic
+// looks, so its death does not leave the wave with fewer enemies than it promised.
+TEST(WaveSpawnTest, ATouristsChildrenTakeBasicLooksWhileNoSmallLookIsUnlocked) {
+    GameContent content = BossContent(1, {0.0f, 0.0f});
+    for (EnemyVariation& look : content.balance.smallEnemyList) {
+        look.unlockWave = 100;
+    }
+    WaveGame game(std::move(content), SavedWave(8));
+    WaveManager& waves = game.Waves();
+    ASSERT_TRUE(game.StepUntil([&] { return waves.CurrentEnemyCount() == 2; }));
+    ASSERT_EQ(waves.SmallLooks().Count(), 0);
+    ASSERT_EQ(TypeOf(*waves.SpawnedEnemies()[0]), BossType::Tourist);
+    game.KillAll();
+    const int children = game.Content().enemySettings.touristChildCount;
+    ASSERT_TRUE(game.StepUntil([&] { return waves.CurrentEnemyCount() == children; }));
+    for (EnemyController* child : waves.SpawnedEnemies()) {
+        EXPECT_EQ(child->Stats(), waves.BasicLooks().Unlocked()[0]->Stats());
+    }
+}
