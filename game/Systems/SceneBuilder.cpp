@@ -145,7 +145,11 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
 
     // The interface of the game: the HUD, then the views above it.
     engine::SceneObject& canvasObject = runtime_.CreateObject("Game Canvas");
-    canvasObject.AddComponent<engine::Canvas>().worldCamera = &camera;
+    auto& gameCanvas = canvasObject.AddComponent<engine::Canvas>();
+    gameCanvas.worldCamera = &camera;
+    // Above everything that walks the board (enemies sort by height up to about 200), below the
+    // coins that fly into the HUD (500).
+    gameCanvas.sortingOrder = 300;
     runtime_.CreateObject("HUD", &canvasObject).AddComponent<engine::RectTransform>();
     runtime_.CreateObject("Views", &canvasObject).AddComponent<engine::RectTransform>();
     for (const char* name : {"HUD", "Views"}) {
