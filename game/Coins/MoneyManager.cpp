@@ -6,9 +6,9 @@
 #include <string>
 
 #include "Coins/CoinController.h"
-#include "Coins/DecimalText.h"
 #include "Coins/MoneySettings.h"
 #include "Systems/BalanceSettings.h"
+#include "Tools/DecimalText.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 

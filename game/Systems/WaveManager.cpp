@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "Coins/DecimalText.h"
 #include "Enemy/EnemyController.h"
 #include "Enemy/EnemyManager.h"
 #include "Enemy/EnemyMovement.h"
 #include "Enemy/EnemySettings.h"
 #include "Systems/BalanceSettings.h"
 #include "Systems/PathManager.h"
+#include "Tools/DecimalText.h"
 #include "UI/Starter/WaveStarter.h"
 #include "UI/Views/ViewManager.h"
 #include "UI/Views/ViewScript.h"
@@ -57,9 +57,9 @@ void WaveManager::LoadCounters() {
     engine::PreferenceStore& prefs = runtime.Prefs();
     currentWave_ = prefs.GetInt(WaveKey, 1);
     maxReachedWave_ = prefs.GetInt(MaxReachedWaveKey, 1);
-    const std::string fallback = Coins::DecimalText::Write(balance_.basicEnemyStats.value);
+    const std::string fallback = DecimalText::Write(balance_.basicEnemyStats.value);
     const std::string text = prefs.GetString(MaxReachedValueKey, fallback);
-    if (std::optional<double> value = Coins::DecimalText::Read(text)) {
+    if (std::optional<double> value = DecimalText::Read(text)) {
         maxReachedValue_ = *value;
     } else {
         // A damaged text would make the tower price collapse to the start price. The value is
@@ -68,7 +68,7 @@ void WaveManager::LoadCounters() {
         EnemyStats basic = EnemyStats::CreateRegularStats(balance_.basicEnemyStats);
         balance_.ScaleStatsToWave(basic, balance_.basicEnemyStats, maxReachedWave_);
         maxReachedValue_ = basic.value;
-        prefs.SetString(MaxReachedValueKey, Coins::DecimalText::Write(maxReachedValue_));
+        prefs.SetString(MaxReachedValueKey, DecimalText::Write(maxReachedValue_));
         runtime.GetLog().Error("Saved \"MaxReachedValue\" \"" + text +
                                "\" is not a number; recomputed for wave " +
                                std::to_string(maxReachedWave_));
@@ -300,7 +300,7 @@ void WaveManager::SetMaxReachedWave(int set) {
 void WaveManager::UpdateMaxReachedValue() {
     maxReachedValue_ = stats_.Basic().value;
     engine::Runtime::Current().Prefs().SetString(MaxReachedValueKey,
-                                                 Coins::DecimalText::Write(maxReachedValue_));
+                                                 DecimalText::Write(maxReachedValue_));
 }
 
 void WaveManager::IncreaseCurrentWave() {

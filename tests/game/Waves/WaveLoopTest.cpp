@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Coins/DecimalText.h"
 #include "Enemy/EnemyController.h"
 #include "Enemy/EnemyMovement.h"
 #include "Systems/WaveManager.h"
+#include "Tools/DecimalText.h"
 #include "WaveGame.h"
 #include "engine/storage/PreferenceStore.h"
 
@@ -63,10 +63,10 @@ TEST(WaveLoopTest, CompletingAWaveRaisesAndSavesTheCountersAsInvariantText) {
         EXPECT_DOUBLE_EQ(waves.GetBasicStats().health, expected.health);
         EXPECT_DOUBLE_EQ(waves.GetBasicStats().value, expected.value);
         const std::string text = prefs.GetString(WaveManager::MaxReachedValueKey);
-        EXPECT_EQ(text, Coins::DecimalText::Write(waves.GetBasicStats().value));
+        EXPECT_EQ(text, DecimalText::Write(waves.GetBasicStats().value));
         EXPECT_EQ(text.find(','), std::string::npos) << text;
         // Fifteen significant digits: what a restart reads back is the value to that precision.
-        const std::optional<double> read = Coins::DecimalText::Read(text);
+        const std::optional<double> read = DecimalText::Read(text);
         ASSERT_TRUE(read.has_value()) << text;
         EXPECT_NEAR(*read, waves.MaxReachedValue(), waves.MaxReachedValue() * 1e-14);
         // Prevent the next wave from starting on a stale target count.
@@ -101,7 +101,7 @@ TEST(WaveLoopTest, AnUnreadableSavedValueIsRecomputedForTheBestWaveAndSavedBack)
         const double expected = BasicAt(game.Content().balance, 6).value;
         EXPECT_DOUBLE_EQ(game.Waves().MaxReachedValue(), expected) << '"' << text << '"';
         EXPECT_EQ(game.Runtime().Prefs().GetString(WaveManager::MaxReachedValueKey),
-                  Coins::DecimalText::Write(game.Waves().MaxReachedValue()));
+                  DecimalText::Write(game.Waves().MaxReachedValue()));
     }
 }
 

@@ -3,11 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "Coins/DecimalText.h"
+#include "Tools/DecimalText.h"
 
-using Coins::DecimalText;
-
-TEST(MoneyDecimalTextTest, WritesFifteenSignificantDigitsInTheGeneralFormat) {
+TEST(DecimalTextTest, WritesFifteenSignificantDigitsInTheGeneralFormat) {
     struct Case {
         double value;
         const char* text;
@@ -41,7 +39,7 @@ TEST(MoneyDecimalTextTest, WritesFifteenSignificantDigitsInTheGeneralFormat) {
     }
 }
 
-TEST(MoneyDecimalTextTest, ReadsOnlyWholeFiniteNumbers) {
+TEST(DecimalTextTest, ReadsOnlyWholeFiniteNumbers) {
     struct Case {
         const char* text;
         std::optional<double> value;
@@ -70,7 +68,7 @@ TEST(MoneyDecimalTextTest, ReadsOnlyWholeFiniteNumbers) {
     }
 }
 
-TEST(MoneyDecimalTextTest, WrittenTextReadsBackToTheSameText) {
+TEST(DecimalTextTest, WrittenTextReadsBackToTheSameText) {
     // A balance survives any number of saves and loads unchanged once it has been saved.
     for (double value : {0.1 + 0.2, 1.0 / 3.0, 12.7, 987654.321, 1e15 + 3.0, 4.2e17, 7.5e-06}) {
         const std::string text = DecimalText::Write(value);

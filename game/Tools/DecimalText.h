@@ -1,13 +1,11 @@
-// The text form in which the game saves decimal numbers (the money balance): invariant format
-// with a point as decimal separator and no grouping, in the general format of up to 15
+// The text form in which the game saves decimal numbers ("Money", "MaxReachedValue"): invariant
+// format with a point as decimal separator and no grouping, in the general format of up to 15
 // significant digits ("12.7", "0.3", "1E+15"), and the strict reading of that text back.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace Coins {
 
 class DecimalText {
 public:
@@ -22,5 +20,3 @@ public:
     // finite.
     static std::optional<double> Read(std::string_view text);
 };
-
-}  // namespace Coins

@@ -1,10 +1,8 @@
-#include "Coins/DecimalText.h"
+#include "Tools/DecimalText.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-
-namespace Coins {
 
 std::string DecimalText::Write(double value) {
     if (std::isnan(value)) {
@@ -79,5 +77,3 @@ std::optional<double> DecimalText::Read(std::string_view text) {
     }
     return value;
 }
-
-}  // namespace Coins
