@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,19 +32,6 @@ Outcome RunTierfall(const std::string& arguments) {
     int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
-
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/tierfall-test-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Runs one statement on the save file the way the sqlite3 tool would.
 std::string QueryStore(const fs::path& file, const std::string& sql) {
@@ -84,8 +73,9 @@ TEST(CommandsTest, FirstStartWritesTheBuildCodeAndTheSecondLeavesTheStoreAlone) 
     Outcome second = RunTierfall("run --seconds 1 --save-dir " + save.Path().string());
     ASSERT_EQ(second.exitCode, 0) << second.out;
     // (The game itself saves keys of its own, such as the balance, on its first frames.)
-    EXPECT_EQ(QueryStore(store, "select key, value from prefs where key in ('BuildCode', 'Wave') "
-                                "order by key"),
+    EXPECT_EQ(QueryStore(store,
+                         "select key, value from prefs where key in ('BuildCode', 'Wave') "
+                         "order by key"),
               "BuildCode|1\nWave|12\n");
 }
 

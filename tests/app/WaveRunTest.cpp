@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -23,16 +25,11 @@ int RunTierfall(const std::string& arguments) {
 
 class SaveDir {
 public:
-    SaveDir() {
-        char pattern[] = "/tmp/tierfall-waves-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~SaveDir() { fs::remove_all(path_); }
-    const fs::path& Path() const { return path_; }
-    fs::path Store() const { return path_ / "prefs.sqlite3"; }
+    const fs::path& Path() const { return dir_.Path(); }
+    fs::path Store() const { return dir_.Path() / "prefs.sqlite3"; }
 
 private:
-    fs::path path_;
+    TempDir dir_{"tierfall-waves"};
 };
 
 // Runs statements on the save file; returns the first column of the last row, or "".

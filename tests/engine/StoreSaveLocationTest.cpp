@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/storage/SaveLocation.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -57,13 +58,8 @@ private:
 
 class StoreSaveLocationFolderTest : public ::testing::Test {
 protected:
-    StoreSaveLocationFolderTest() {
-        std::string pattern = (fs::temp_directory_path() / "tierfall-saves-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-    }
-    ~StoreSaveLocationFolderTest() override { fs::remove_all(root_); }
-
-    fs::path root_;
+    TempDir dir_{"tierfall-saves"};
+    const fs::path& root_ = dir_.Path();
 };
 
 TEST_F(StoreSaveLocationFolderTest, CreatesTheChosenFolder) {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/storage/SqliteStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -25,11 +26,8 @@ class StoreSqliteTest : public ::testing::Test {
 protected:
     StoreSqliteTest() {
         runtime_.emplace(Options());
-        std::string pattern = (fs::temp_directory_path() / "tierfall-store-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
         path_ = (folder_ / "prefs.sqlite3").string();
     }
-    ~StoreSqliteTest() override { fs::remove_all(folder_); }
 
     static engine::RuntimeOptions Options() {
         engine::RuntimeOptions options;
@@ -77,7 +75,8 @@ protected:
     engine::Log& Log() { return runtime_->GetLog(); }
 
     std::optional<engine::Runtime> runtime_;
-    fs::path folder_;
+    TempDir dir_{"tierfall-store"};
+    const fs::path& folder_ = dir_.Path();
     std::string path_;
 };
 

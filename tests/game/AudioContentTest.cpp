@@ -20,6 +20,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -31,18 +32,16 @@ const fs::path kContent = TIERFALL_CONTENT_DIR;
 class AudioContentFolder {
 public:
     AudioContentFolder(const std::string& settings, const std::string& sounds) {
-        std::string pattern = (fs::temp_directory_path() / "tierfall-audio-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
         fs::create_directories(root_ / "settings");
         fs::create_directories(root_ / "sounds");
         std::ofstream(root_ / "settings" / "AudioSettings.json") << settings;
         std::ofstream(root_ / "sounds" / "sounds.json") << sounds;
     }
-    ~AudioContentFolder() { fs::remove_all(root_); }
     const fs::path& Root() const { return root_; }
 
 private:
-    fs::path root_;
+    TempDir dir_{"tierfall-audio"};
+    const fs::path& root_ = dir_.Path();
 };
 
 std::string SoundsFile(const std::string& sounds) {
