@@ -51,6 +51,12 @@ public:
     ~WaveManager() override;
 
     static WaveManager* Instance() { return instance_; }
+    // What the HUD reads of the running loop: its wave (1 while there is no loop) and whether a
+    // wave is a boss wave (never without a loop).
+    static int CurrentWave() { return instance_ != nullptr ? instance_->Wave() : 1; }
+    static bool IsBossWaveNow(int targetWave) {
+        return instance_ != nullptr && instance_->IsBossWave(targetWave);
+    }
 
     void Initialize() override;
     // Drops the loop's subscriptions, as a disabled manager takes no part in the game.

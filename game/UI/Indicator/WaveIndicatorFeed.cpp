@@ -8,14 +8,8 @@ WaveIndicator::Feed WaveIndicatorFeed::FromWaveManager() {
     WaveIndicator::Feed feed;
     feed.waveEnded = &WaveManager::OnWaveEnded;
     feed.waveChangedByEditor = &WaveManager::OnWaveChangedByEditor;
-    feed.currentWave = [] {
-        const WaveManager* waves = WaveManager::Instance();
-        return waves != nullptr ? waves->Wave() : 1;
-    };
-    feed.isBossWave = [](int wave) {
-        const WaveManager* waves = WaveManager::Instance();
-        return waves != nullptr && waves->IsBossWave(wave);
-    };
+    feed.currentWave = &WaveManager::CurrentWave;
+    feed.isBossWave = &WaveManager::IsBossWaveNow;
     return feed;
 }
 

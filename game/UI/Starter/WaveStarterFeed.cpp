@@ -9,14 +9,8 @@ WaveStarter::Feed WaveStarterFeed::FromWaveManager() {
     WaveStarter::Feed feed;
     feed.waveEnded = &WaveManager::OnWaveEnded;
     feed.buttonPressed = &WaveManager::OnButtonPressed;
-    feed.currentWave = [] {
-        const WaveManager* waves = WaveManager::Instance();
-        return waves != nullptr ? waves->Wave() : 1;
-    };
-    feed.isBossWave = [](int wave) {
-        const WaveManager* waves = WaveManager::Instance();
-        return waves != nullptr && waves->IsBossWave(wave);
-    };
+    feed.currentWave = &WaveManager::CurrentWave;
+    feed.isBossWave = &WaveManager::IsBossWaveNow;
     feed.basicEnemyValue = [] {
         WaveManager* waves = WaveManager::Instance();
         return waves != nullptr ? waves->GetBasicStats().value : 0.0;
