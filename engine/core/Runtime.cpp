@@ -54,7 +54,9 @@ Runtime& Runtime::Current() {
     return *current_;
 }
 
-bool Runtime::HasCurrent() { return current_ != nullptr; }
+bool Runtime::HasCurrent() {
+    return current_ != nullptr;
+}
 
 SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
     int scene = parent ? parent->SceneIndex() : buildingScene_;
@@ -76,12 +78,26 @@ void Runtime::UnloadScene(int buildIndex) {
 
 std::vector<SceneObject*> Runtime::RootObjects() const {
     std::vector<SceneObject*> roots;
+    CollectRootObjects(roots);
+    return roots;
+}
+
+void Runtime::CollectRootObjects(std::vector<SceneObject*>& out) const {
+    out.clear();
     for (const auto& object : objects_) {
         if (object->Parent() == nullptr && !object->IsDestroyed()) {
-            roots.push_back(object.get());
+            out.push_back(object.get());
         }
     }
-    return roots;
+}
+
+bool Runtime::IsAlive(const SceneObject* object) const {
+    for (const auto& candidate : objects_) {
+        if (candidate.get() == object) {
+            return !candidate->IsDestroyed();
+        }
+    }
+    return false;
 }
 
 SceneObject* Runtime::FindObject(std::string_view name) const {
@@ -93,9 +109,13 @@ SceneObject* Runtime::FindObject(std::string_view name) const {
     return nullptr;
 }
 
-void Runtime::RegisterComponent(Component* component) { components_.push_back(component); }
+void Runtime::RegisterComponent(Component* component) {
+    components_.push_back(component);
+}
 
-void Runtime::ScheduleDestroy(SceneObject* object) { pendingDestroy_.push_back(object); }
+void Runtime::ScheduleDestroy(SceneObject* object) {
+    pendingDestroy_.push_back(object);
+}
 
 void Runtime::Step(float unscaledDelta) {
     time_.BeginFrame(unscaledDelta);

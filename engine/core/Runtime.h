@@ -74,6 +74,11 @@ public:
     void UnloadScene(int buildIndex);
     // Root objects in creation order.
     std::vector<SceneObject*> RootObjects() const;
+    // The same into a buffer the caller keeps, so per-frame callers allocate nothing.
+    void CollectRootObjects(std::vector<SceneObject*>& out) const;
+    // Whether the object is one of the runtime's and not destroyed (objects are deleted at the
+    // end of a frame, so a pointer kept from an earlier frame may be gone).
+    bool IsAlive(const SceneObject* object) const;
     SceneObject* FindObject(std::string_view name) const;
 
     void SetInputStage(FrameStage* stage) { inputStage_ = stage; }

@@ -61,18 +61,6 @@ void Execute(SceneObject* target, const PointerEventData& data,
     }
 }
 
-bool Contains(const SceneObject& root, const SceneObject* wanted) {
-    if (&root == wanted) {
-        return true;
-    }
-    for (const SceneObject* child : root.Children()) {
-        if (Contains(*child, wanted)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Where the collider stands in the draw order: the sorting layer and order of the sprite on its
 // object (the default layer and order when it draws none), or of the outermost drawing group
 // around it, since the group is drawn as one there; the latest created is on top of equals.
@@ -264,18 +252,10 @@ void EventSystem::ChangeFocus(bool focused) {
 void EventSystem::ForgetVanishedObjects() {
     // Objects are deleted at the end of a frame, so one kept from an earlier frame may be gone;
     // it is looked for among the live objects before anything is sent to it.
-    auto alive = [this](const SceneObject* object) {
-        for (const SceneObject* root : runtime_.RootObjects()) {
-            if (Contains(*root, object)) {
-                return true;
-            }
-        }
-        return false;
-    };
-    if (pressed_ != nullptr && !alive(pressed_)) {
+    if (pressed_ != nullptr && !runtime_.IsAlive(pressed_)) {
         pressed_ = nullptr;
     }
-    if (dragTarget_ != nullptr && !alive(dragTarget_)) {
+    if (dragTarget_ != nullptr && !runtime_.IsAlive(dragTarget_)) {
         dragTarget_ = nullptr;
         dragging_ = false;
     }

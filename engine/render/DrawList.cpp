@@ -101,7 +101,8 @@ void DrawList::Build(Runtime& runtime) {
     collected_.clear();
     items_.clear();
     int root = AddUnit(-1, {}, -1);
-    for (SceneObject* object : runtime.RootObjects()) {
+    runtime.CollectRootObjects(roots_);
+    for (SceneObject* object : roots_) {
         Visit(*object, root, -1);
     }
     Emit(root);

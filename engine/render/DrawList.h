@@ -40,6 +40,7 @@ private:
     std::vector<Unit> units_;
     std::vector<DrawItem> collected_;
     std::vector<DrawItem> items_;
+    std::vector<SceneObject*> roots_;
     uint64_t canvasSequence_ = 0;
 };
 
