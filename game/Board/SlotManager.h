@@ -1,0 +1,87 @@
+// The board: every slot, numbered panel first, then ground; the first free place for a tower
+// and for a powerup and the number of free tower places; the reveal of locked plots after each
+// purchase and the compounding plot price. A system manager, initialized by the boot order
+// before the managers that place towers, powerups and drops.
+#pragma once
+
+#include <vector>
+
+#include "Systems/Manager.h"
+#include "engine/core/Event.h"
+#include "engine/routine/Routine.h"
+
+class BalanceSettings;
+class SlotController;
+struct SlotSettings;
+
+namespace engine {
+class SceneObject;
+}
+
+class SlotManager : public Manager {
+public:
+    static inline engine::Event<SlotController*> OnFreeTowerSlotChanged;
+    static inline engine::Event<SlotController*> OnFreePowerupSlotChanged;
+    static inline engine::Event<int> OnFreeTowerSlotCountChanged;
+    static inline engine::Event<double> OnSlotPriceChanged;
+
+    // The slots are the SlotController components under the two parents (inactive ones too);
+    // `unlockSequence` names ground slots (indices among the ground slots) in reveal order.
+    SlotManager(engine::SceneObject& spriteSlotParent, engine::SceneObject& imageSlotParent,
+                const BalanceSettings& balance, const SlotSettings& settings,
+                std::vector<int> unlockSequence, bool unlockAllSlots);
+    ~SlotManager() override;
+
+    static SlotManager* Instance() { return instance_; }
+
+    void Initialize() override;
+    void Tick() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    int FreeTowerSlotCount() const { return freeTowerSlotCount_; }
+    SlotController* FreeTowerSlot() const { return freeTowerSlot_; }
+    SlotController* FreePowerupSlot() const { return freePowerupSlot_; }
+    const std::vector<SlotController*>& ActiveSlots() const { return activeSlots_; }
+    int SlotCount() const { return static_cast<int>(slotList_.size()); }
+    double SlotPrice() const { return slotPrice_; }
+    SlotController* Selected() const { return selected_; }
+
+    SlotController* GetController(const engine::SceneObject& target) const;
+    // Null (with one error line) for an ID outside the board.
+    SlotController* GetController(int id) const;
+
+    void SelectLockedSlot(SlotController* slot);
+    void BuySlot();
+
+    void SetTowerDraggableOnAll(bool set);
+    void SetPowerupDraggableOnAll(bool set);
+    void SetClickableOnAll(bool set);
+
+private:
+    static inline SlotManager* instance_ = nullptr;
+
+    engine::SceneObject& spriteSlotParent_;
+    engine::SceneObject& imageSlotParent_;
+    const BalanceSettings& balance_;
+    const SlotSettings& settings_;
+    std::vector<int> unlockSequenceIndices_;
+    bool unlockAllSlots_;
+
+    int freeTowerSlotCount_ = 0;
+    SlotController* freeTowerSlot_ = nullptr;
+    SlotController* freePowerupSlot_ = nullptr;
+    std::vector<SlotController*> activeSlots_;
+    std::vector<SlotController*> unlockSequence_;
+    int currentLockedIndex_ = 0;
+    int maxLockedIndex_ = 0;
+    SlotController* selected_ = nullptr;
+    double decimalPrice_ = 0.0;
+    double slotPrice_ = 0.0;
+    std::vector<SlotController*> panelSlots_;
+    std::vector<SlotController*> spriteSlots_;
+    std::vector<SlotController*> slotList_;
+    bool started_ = false;
+    engine::ScopedConnection stateChanged_;
+    engine::ScopedConnection slotClicked_;
+};

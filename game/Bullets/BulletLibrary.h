@@ -1,0 +1,27 @@
+// Every kind of bullet by name, read once at start from content/settings/Bullets.json, so that
+// the tower looks can name the bullets of their barrels.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Bullets/BulletSetup.h"
+#include "engine/content/ContentResult.h"
+
+class SoundLibrary;
+
+class BulletLibrary {
+public:
+    // The kind of that name, or nullptr. Pointers stay valid while any copy of the library lives.
+    const BulletSetup* Find(std::string_view name) const;
+    int Count() const { return static_cast<int>(bullets_.size()); }
+
+    static engine::ContentResult<BulletLibrary> Load(const std::filesystem::path& file,
+                                                     const SoundLibrary& sounds);
+
+private:
+    std::map<std::string, std::shared_ptr<const BulletSetup>, std::less<>> bullets_;
+};

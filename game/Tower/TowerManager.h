@@ -1,0 +1,124 @@
+// Every tower of the game: a fixed pool of tower objects (one per board slot), the numbers of
+// each tier, the tier and price of bought towers, the purchase, the bookkeeping of merges and
+// removals, and the saving and restoring of the towers on the board. A system manager,
+// initialized by the boot order after the board (it needs the slot count).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "Systems/Manager.h"
+#include "Tower/TowerSetup.h"
+#include "Tower/TowerStats.h"
+#include "engine/core/Event.h"
+#include "engine/math/Vector.h"
+
+class BalanceSettings;
+class TierChance;
+class TowerController;
+struct TowerSettings;
+class WaveManager;
+
+namespace Drops {
+struct DropSettings;
+}
+
+namespace engine {
+class SceneObject;
+class Transform;
+struct Sprite;
+}  // namespace engine
+
+class TowerManager : public Manager {
+public:
+    // Builds one pooled tower object under the parent, named "Tower (i)".
+    using TowerTemplate = std::function<TowerController&(engine::SceneObject& parent, int index)>;
+
+    static inline engine::Event<int> OnTowerCountChanged;
+    static inline engine::Event<int> OnCurrentTierChanged;
+    static inline engine::Event<double> OnTowerPriceChanged;
+    static inline engine::Event<int> OnTowerDropCountChanged;
+    static inline engine::Event<TowerController*> OnTowerAdded;
+
+    // `setups` are the looks in load order; `towerSprites` one picture per look. Everything
+    // handed in must outlive the manager.
+    TowerManager(TowerTemplate towerTemplate, engine::SceneObject& towerParent,
+                 const std::vector<TowerSetup>& setups,
+                 std::vector<const engine::Sprite*> towerSprites, const TowerSettings& settings,
+                 const BalanceSettings& balance, bool skipDrops, bool preloadStats);
+    ~TowerManager() override;
+
+    static TowerManager* Instance() { return instance_; }
+
+    void Initialize() override;
+    // The first frame: saved values, the price, the saved towers.
+    void Tick() override;
+
+    int DropCount() const { return dropCount_; }
+    int CurrentTier() const { return currentTier_; }
+    int MaxUnlockedTier() const { return maxUnlockedTier_; }
+    double TowerPrice() const { return towerPrice_; }
+    const std::vector<TowerController*>& ActiveTowers() const { return activeTowers_; }
+    const TowerSettings& Settings() const { return settings_; }
+
+    // The stats of a tier (1 or more), creating the missing tiers in order first. The records
+    // live as long as the manager.
+    const TowerStats& GetTierStats(int tier);
+    const TowerStats& GetNextTierStats(int tier) { return GetTierStats(tier + 1); }
+
+    void BuyTower();
+    void SpawnTowerFromDrop(engine::Transform& itemPoint, const TowerStats& stats,
+                            const Drops::DropSettings& dropSettings);
+    void MergeTowers(TowerController& primary, TowerController& secondary);
+    void TrashTower(TowerController& tower);
+    void SaveTowers();
+
+    static bool CanMerge(const TowerController& a, const TowerController& b);
+    TowerController* GetController(const engine::SceneObject& target) const;
+    // The picture of a look, by look number from 1; past the last it is the last one.
+    const engine::Sprite* GetTowerSprite(int tier) const;
+    // Fits the sprite into the frame (pixels): as large as possible, never enlarged.
+    static void SetTierScale(engine::Transform& target, const engine::Sprite& sprite,
+                             engine::Vector2 maxRectSize);
+
+    void SetCanBePickedUpOnAll(bool set);
+    // Developer helpers of the tier swiper.
+    void UpgradeButton();
+    void DowngradeButton();
+
+private:
+    void LoadTiers();
+    void AddTier();
+    void CreateTowers();
+    void LoadValues();
+    void UpdatePrice();
+    void LoadTowers();
+    TowerController& SpawnTower(engine::Vector3 position, const TowerStats& stats);
+    void DespawnTower(TowerController& tower);
+    void UpgradeTower(TowerController& tower);
+    void UpgradeTier(int newTier);
+    void BuyTowerWithoutDrop();
+    void ChangeDropCount(int count);
+
+    static inline TowerManager* instance_ = nullptr;
+
+    TowerTemplate towerTemplate_;
+    engine::SceneObject& towerParent_;
+    const std::vector<TowerSetup>& setupList_;
+    std::vector<const engine::Sprite*> towerSprites_;
+    const TowerSettings& settings_;
+    const BalanceSettings& balance_;
+    bool skipDrops_;
+    bool preloadStats_;
+    bool started_ = false;
+    int dropCount_ = 0;
+    int currentTier_ = 1;
+    int maxUnlockedTier_ = 1;
+    double towerPrice_ = 0.0;
+    std::vector<TowerController*> activeTowers_;
+    std::deque<TowerController*> towerPool_;
+    // A deque, so that the records never move and pointers to them stay good as tiers grow.
+    std::deque<TowerStats> tierList_;
+    WaveManager* waveManager_ = nullptr;
+};
