@@ -1,0 +1,67 @@
+// One pooled bullet: flies straight at its enemy's hit point every frame, so it cannot miss a
+// living target, and on arrival hands its damage and powerup to the enemy. BulletManager creates
+// the bullets, lends them to the firing towers and takes them back when they arrive.
+#pragma once
+
+#include "Powerups/PowerupType.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/Component.h"
+
+class EnemyController;
+struct BulletSetup;
+
+namespace engine {
+class SceneObject;
+class SpriteCatalog;
+class SpriteRenderer;
+struct Sprite;
+}  // namespace engine
+
+class BulletController : public engine::Component {
+public:
+    // Squared distance to the hit point at which a bullet has arrived (about 0.316 units).
+    static constexpr float DISTANCE_THRESHOLD = 0.1f;
+
+    BulletController(engine::SpriteRenderer& spriteRenderer, const engine::SpriteCatalog& sprites)
+        : spriteRenderer_(spriteRenderer), sprites_(sprites) {}
+
+    // The bullet template: an inactive child of `parent` with its renderer and controller; the
+    // catalog, which must outlive the bullet, gives each kind its picture.
+    static BulletController& CreateFromTemplate(engine::SceneObject& parent,
+                                                const engine::SpriteCatalog& sprites);
+
+    // Fired: its kind, its start and scale, its enemy, and what it carries; the object turns
+    // active.
+    void Activate(const BulletSetup& setup, engine::Vector2 position, engine::Vector2 scale,
+                  EnemyController& enemy, Powerups::PowerupType powerup, double damage);
+    void Deactivate();
+
+    // Arrival check, then the move and the turn toward the hit point.
+    void Tick() override;
+
+    double Damage() const { return damage_; }
+    Powerups::PowerupType Powerup() const { return powerup_; }
+    EnemyController* Enemy() const { return enemy_; }
+    const BulletSetup* Setup() const { return setup_; }
+    // The enemy went back to its pool during the flight: the bullet flies on to where it last
+    // saw it and vanishes there without a hit.
+    bool LostEnemy() const { return lostEnemy_; }
+    engine::SpriteRenderer& Renderer() const { return spriteRenderer_; }
+
+private:
+    // True when the bullet arrived (and went back to the pool).
+    bool CheckForCollision();
+    void UpdatePosition();
+    void UpdateRotation();
+    void FollowEnemy();
+
+    engine::SpriteRenderer& spriteRenderer_;
+    const engine::SpriteCatalog& sprites_;
+    const engine::Sprite* shownSprite_ = nullptr;
+    double damage_ = 0.0;
+    Powerups::PowerupType powerup_ = Powerups::PowerupType::None;
+    EnemyController* enemy_ = nullptr;
+    const BulletSetup* setup_ = nullptr;
+    engine::Vector3 targetPoint_;
+    bool lostEnemy_ = false;
+};

@@ -1,0 +1,62 @@
+// The pool of bullets: exactly 100 bullet objects built at start from the bullet template and
+// never grown. Towers take one for every shot they fire; a bullet comes back when it arrives. A
+// system manager, initialized by the boot order before the towers.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "Powerups/PowerupType.h"
+#include "Systems/Manager.h"
+#include "engine/math/Vector.h"
+
+class BulletController;
+class EnemyController;
+struct BulletSetup;
+
+namespace engine {
+class SceneObject;
+}
+
+class BulletManager : public Manager {
+public:
+    static constexpr int kPoolSize = 100;
+    // Builds one pooled bullet under the given parent.
+    using BulletTemplate = std::function<BulletController&(engine::SceneObject& parent)>;
+
+    // The parent must outlive the manager.
+    BulletManager(BulletTemplate bulletTemplate, engine::SceneObject& bulletParent);
+    ~BulletManager() override;
+
+    static BulletManager* Instance() { return instance_; }
+
+    // Publishes the instance and builds the pool: "Bullet (0)" to "Bullet (99)", all idle.
+    void Initialize() override;
+
+    // A bullet on its way to `target`, or nullptr when all 100 are in flight. The caller then
+    // skips the shot: taking back a bullet in flight would leave its enemy counting damage
+    // that never comes, so it would stop being a target while it still lives.
+    BulletController* SpawnBullet(const BulletSetup& bulletSetup, engine::Vector2 position,
+                                  engine::Vector2 scale, EnemyController& target,
+                                  Powerups::PowerupType powerup, double damage);
+    // Back to the pool, idle. A bullet already idle is left as it is.
+    void DespawnBullet(BulletController& bullet);
+
+    int IdleCount() const { return poolCount_; }
+    // Every bullet of the pool in creation order, in flight or not.
+    const std::vector<BulletController*>& AllBullets() const { return allBullets_; }
+
+private:
+    void CreateBullets();
+
+    static inline BulletManager* instance_ = nullptr;
+
+    BulletTemplate bulletTemplate_;
+    engine::SceneObject& bulletParent_;
+    std::vector<BulletController*> allBullets_;
+    // Idle bullets, first in first out: a ring over a vector of the pool's size, so lending and
+    // taking back bullets never allocates.
+    std::vector<BulletController*> pool_;
+    int poolHead_ = 0;
+    int poolCount_ = 0;
+};
