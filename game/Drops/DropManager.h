@@ -1,0 +1,110 @@
+// Every drop box of the game: a fixed pool of box objects, where a new box starts and lands
+// beside the path, the spawn events, and the saved list of unopened boxes that fall again after
+// a restart. A system manager, initialized by the boot order after the path, the board
+// (SlotManager) and the tower roster (TowerManager); it restores the saved boxes on its first
+// frame.
+//
+// The saved keys belong to this manager alone: "DropCount" is the number of listed boxes of
+// both kinds, "DropType{i}" and "DropData{i}" describe box i in spawn order. TowerManager keeps
+// its own count of unopened tower boxes without reading or writing "DropCount": it adds one on
+// every OnTowerDropSpawned (raised for a bought box and for every box restored at start, which
+// all happen after TowerManager's first frame since it comes earlier in the boot order) and
+// takes one off in SpawnTowerFromDrop. So after a restart its count equals the restored tower
+// boxes, whatever powerup boxes are mixed in.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "Powerups/PowerupType.h"
+#include "Systems/Manager.h"
+#include "engine/core/Event.h"
+#include "engine/math/Vector.h"
+
+class Popup;
+struct TowerStats;
+
+namespace engine {
+class SceneObject;
+class Transform;
+}  // namespace engine
+
+namespace Drops {
+
+class DropController;
+struct DropSettings;
+
+class DropManager : public Manager {
+public:
+    // Builds one pooled drop object under the parent; the manager names it "Drop (i)".
+    using DropTemplate = std::function<DropController&(engine::SceneObject& parent, int index)>;
+
+    // Kinds of powerup that come in a box (every PowerupType but None and Deflect, which is only
+    // a kind of hit): each drops at most once, so the pool holds one box per kind beside one
+    // per board slot.
+    static constexpr int kPowerupDropKinds = 3;
+
+    // A box started to fall: raised after the fall began and before the list is saved, also for
+    // every box restored at start.
+    static inline engine::Event<DropController*> OnTowerDropSpawned;
+    static inline engine::Event<DropController*> OnPowerupDropSpawned;
+    // A powerup box opened: its content shows up at the item point and goes to the free powerup
+    // slot. The powerup side (PowerupManager.SpawnPowerupFromDrop) listens; until it exists
+    // nothing takes the powerup, and the box still goes back to the pool.
+    static inline engine::Event<engine::Transform*, Powerups::PowerupType> OnPowerupDropOpened;
+
+    // The popup may be null; the settings must outlive the manager.
+    DropManager(DropTemplate dropTemplate, engine::SceneObject& spawnParent, Popup* popup,
+                const DropSettings& settings);
+    ~DropManager() override;
+
+    static DropManager* Instance() { return instance_; }
+
+    void Initialize() override;
+    // The first frame restores the saved boxes.
+    void Tick() override;
+
+    // Null, with one error line, when the pool is empty (the buy button and the one-box-per-
+    // powerup rule keep play from getting there).
+    DropController* DropTower(const TowerStats& stats);
+    DropController* DropPowerup(Powerups::PowerupType type);
+    // Called by a box at the end of its despawn wait.
+    void DespawnDrop(DropController& drop);
+    DropController* GetController(const engine::SceneObject& target) const;
+    void SetInteractableOnAll(bool set);
+
+    // Falling, waiting and opening boxes, in spawn order.
+    const std::vector<DropController*>& ActiveDrops() const { return activeDrops_; }
+    int PoolSize() const { return poolSize_; }
+    int IdleCount() const { return static_cast<int>(dropPool_.size()); }
+    const DropSettings& Settings() const { return settings_; }
+    engine::Vector3 SpawnOffset() const { return spawnOffset_; }
+
+private:
+    void SetSpawnOffset();
+    void CreateDrops();
+    engine::Vector3 GetRandomTargetPosition() const;
+    engine::Vector3 TargetAt(float distance) const;
+    DropController* GetNewDrop(engine::Vector3& start, engine::Vector3& target);
+    void SaveDrops() const;
+    void LoadDrops();
+
+    static inline DropManager* instance_ = nullptr;
+
+    DropTemplate dropTemplate_;
+    engine::SceneObject& spawnParent_;
+    Popup* popup_;
+    const DropSettings& settings_;
+    float minDistance_ = 0.0f;
+    float maxDistance_ = 0.0f;
+    engine::Vector3 spawnOffset_;
+    std::unordered_map<const engine::SceneObject*, DropController*> dropDict_;
+    std::vector<DropController*> activeDrops_;
+    std::deque<DropController*> dropPool_;
+    int poolSize_ = 0;
+    bool started_ = false;
+};
+
+}  // namespace Drops
