@@ -44,7 +44,6 @@ public:
     bool playSoundOnClick = false;
 
     explicit PressableButton(const ButtonSettings& settings) : settings_(&settings) {}
-    ~PressableButton() override;
 
     // LoadGraphics then LoadRects. Owners that keep the button inside themselves call the two
     // loads in their own Initialize instead.
@@ -66,6 +65,8 @@ public:
     void OnPointerDown(const engine::PointerEventData& data) override;
     void OnPointerUp(const engine::PointerEventData& data) override;
     void OnPointerClick(const engine::PointerEventData& data) override;
+    // Its tweens write into its parts, so they stop with it.
+    void OnDestroy() override;
 
     const ButtonSettings& Settings() const { return *settings_; }
     // A click is being handled: its hold time is running.

@@ -1,0 +1,133 @@
+#include "UI/Buttons/BuyTowerButton.h"
+
+#include "Audio/AudioManager.h"
+#include "Board/SlotManager.h"
+#include "Coins/MoneyManager.h"
+#include "Tools/Utils.h"
+#include "Tower/TowerManager.h"
+#include "UI/Buttons/PressableButton.h"
+#include "UI/ShadowText.h"
+#include "engine/core/Runtime.h"
+
+namespace UI::Buttons {
+
+namespace {
+
+void Play(const SoundData* sound) {
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlaySound(sound);
+    }
+}
+
+}  // namespace
+
+BuyTowerButton::BuyTowerButton(PressableButton& button, ShadowText& text, Popup& popup,
+                               PurchaseLooks looks, const SoundData* buySound,
+                               const SoundData* disabledSound)
+    : button_(button),
+      text_(text),
+      popup_(popup),
+      looks_(looks),
+      buySound_(buySound),
+      disabledSound_(disabledSound) {}
+
+BuyTowerButton::~BuyTowerButton() = default;
+
+void BuyTowerButton::Initialize() {
+    towerManager_ = TowerManager::Instance();
+    moneyManager_ = Coins::MoneyManager::Instance();
+    slotManager_ = SlotManager::Instance();
+    if (towerManager_ == nullptr || moneyManager_ == nullptr || slotManager_ == nullptr) {
+        engine::Runtime::Current().GetLog().Error(
+            "BuyTowerButton: the tower, money and slot managers must be initialized first; the "
+            "button stays disabled");
+    }
+    button_.LoadGraphics();
+    button_.LoadRects();
+    popup_.Initialize();
+    moneyUpdated_ =
+        Coins::MoneyManager::OnMoneyUpdated.Subscribe(this, &BuyTowerButton::MoneyUpdatedHandler);
+    priceChanged_ =
+        TowerManager::OnTowerPriceChanged.Subscribe(this, &BuyTowerButton::TowerPriceHandler);
+    dropCountChanged_ =
+        TowerManager::OnTowerDropCountChanged.Subscribe(this, &BuyTowerButton::DropCountHandler);
+    freeSlotCountChanged_ =
+        SlotManager::OnFreeTowerSlotCountChanged.Subscribe(this, &BuyTowerButton::DropCountHandler);
+    clicked_ = button_.OnClick.Subscribe([this] { ClickHandler(); });
+}
+
+void BuyTowerButton::SetOnboardingLock(bool set) {
+    onboardingLock_ = set;
+    CheckAll();
+}
+
+void BuyTowerButton::SetInteractable(bool set) {
+    button_.SetInteractable(set);
+}
+
+void BuyTowerButton::MoneyUpdatedHandler(double) {
+    CheckAll();
+}
+
+void BuyTowerButton::DropCountHandler(int) {
+    CheckAll();
+}
+
+void BuyTowerButton::TowerPriceHandler(double) {
+    UpdateTowerPrice();
+    CheckAll();
+}
+
+void BuyTowerButton::CheckAll() {
+    if (onboardingLock_) {
+        Disable(Popup::Type::BoardIsFull);
+        return;
+    }
+    if (towerManager_ == nullptr || moneyManager_ == nullptr || slotManager_ == nullptr) {
+        Disable(Popup::Type::BoardIsFull);
+        return;
+    }
+    // Lack of money is said before lack of room.
+    if (moneyManager_->Value() < towerManager_->TowerPrice()) {
+        Disable(Popup::Type::NotEnoughCoins);
+        return;
+    }
+    // Every bought drop still unopened will take a free tower slot when it opens.
+    if (towerManager_->DropCount() >= slotManager_->FreeTowerSlotCount()) {
+        Disable(Popup::Type::BoardIsFull);
+        return;
+    }
+    Enable();
+}
+
+void BuyTowerButton::UpdateTowerPrice() {
+    if (towerManager_ != nullptr) {
+        text_.Set(Utils::FormatMoney(towerManager_->TowerPrice()));
+    }
+}
+
+void BuyTowerButton::ClickHandler() {
+    // The state is normally current (every change re-checks it), but a press in the first frame
+    // comes before the first price and money events: decide on the numbers as they are now.
+    CheckAll();
+    if (canClick_) {
+        towerManager_->BuyTower();
+        Play(buySound_);
+        return;
+    }
+    popup_.Show(reason_);
+    Play(disabledSound_);
+}
+
+void BuyTowerButton::Enable() {
+    canClick_ = true;
+    looks_.Show(true);
+}
+
+void BuyTowerButton::Disable(Popup::Type reason) {
+    canClick_ = false;
+    reason_ = reason;
+    looks_.Show(false);
+}
+
+}  // namespace UI::Buttons
