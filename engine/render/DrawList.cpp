@@ -115,12 +115,15 @@ void DrawList::Visit(SceneObject& object, int spriteGroup, int canvasUnit) {
     if (auto* group = object.GetComponent<SortingGroup>(); group != nullptr && group->enabled) {
         spriteGroup = AddUnit(spriteGroup, group->Key(), -1);
     }
-    if (canvasUnit < 0) {
-        if (auto* canvas = object.GetComponent<Canvas>()) {
-            canvas->Refresh();
-            canvasUnit = AddUnit(spriteGroup, canvas->Key(), -1);
+    // A world-space canvas below a screen canvas still draws with its own object.
+    if (auto* canvas = object.GetComponent<Canvas>();
+        canvas != nullptr && (canvasUnit < 0 || canvas->worldSpace)) {
+        canvas->Refresh();
+        // The graphics of the canvas this one sits in keep counting on after it.
+        if (canvasUnit < 0) {
             canvasSequence_ = 0;
         }
+        canvasUnit = AddUnit(spriteGroup, canvas->Key(), -1);
     }
     for (const auto& component : object.Components()) {
         if (auto* renderer = dynamic_cast<const SpriteRenderer*>(component.get())) {

@@ -30,6 +30,9 @@ Vector3 Canvas::CanvasToWorldPoint(Vector2 canvasPoint) {
 }
 
 void Canvas::Refresh() {
+    if (worldSpace) {
+        return;
+    }
     Camera* camera = GetCamera();
     if (camera == nullptr || refreshing_) {
         return;

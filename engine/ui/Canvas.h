@@ -7,6 +7,11 @@
 // bottom-left corner, scaled to world units per canvas unit. The whole canvas is one unit of the
 // draw order, with its own sorting layer and order; its graphics draw in tree order inside it.
 // A canvas below another canvas draws as part of the outer one.
+//
+// A world-space canvas is instead an ordinary object of the world: it keeps the size it is
+// given and goes wherever its transform puts it, its object's scale being world units per
+// canvas unit. Labels that belong to a world object (a tower's tier number) use one; it draws as
+// its own unit of the draw order even below another canvas, so it stays with its object.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +37,8 @@ public:
     int sortingOrder = 0;
     // The camera the canvas covers; the main camera when unset.
     Camera* worldCamera = nullptr;
+    // Left where its transform puts it, at the size SetSize gives (see above).
+    bool worldSpace = false;
 
     Camera* GetCamera() const;
     // Screen pixels per canvas unit and the canvas size, as of the last refresh.
@@ -44,6 +51,9 @@ public:
     // viewport position times the canvas size.
     Vector2 GetPositionInCanvas(Vector3 world);
     Vector3 CanvasToWorldPoint(Vector2 canvasPoint);
+
+    // The size of a world-space canvas, in canvas units (a screen canvas takes the screen's).
+    void SetSize(Vector2 size) { Resize(size); }
 
     // Follows the camera and the screen: resizes (keeping every element's anchored position)
     // and re-places the canvas object. Cheap when nothing changed. Without a camera the canvas
