@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 
 class SlotController;
+class TowerTierLabel;
 class TowerController;
 struct DragSettings;
 struct TowerSettings;
@@ -100,8 +101,9 @@ public:
     void BarrelAnimation(engine::Transform& barrel);
     void KnockbackAnimation();
 
-    // Keeps the tier label upright while the tower turns.
-    void Tick() override;
+    // Tweens write after the frame's ticks: stop them before the object goes inactive or away.
+    void OnDisable() override;
+    void OnDestroy() override;
 
     engine::Transform* BodyTransform() const { return bodyTransform_; }
     const engine::Tween& SnapTween() const { return snapTween_; }
@@ -109,12 +111,13 @@ public:
 private:
     void MoveTo(engine::Vector3 position);
     void KeepLabelUpright();
+    void StopMotions();
 
     static inline const TowerSettings* towerSettings_ = nullptr;
     static inline const DragSettings* dragSettings_ = nullptr;
 
     engine::Transform* bodyTransform_ = nullptr;
-    engine::Transform* label_ = nullptr;
+    TowerTierLabel* label_ = nullptr;
     engine::Quaternion savedRotation_ = engine::Quaternion::Identity();
     bool canRotateToSaved_ = false;
     engine::SortingGroup* sortingGroup_ = nullptr;
