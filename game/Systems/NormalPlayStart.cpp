@@ -2,6 +2,8 @@
 
 #include "Systems/WaveManager.h"
 #include "UI/Starter/WaveStarterBuilder.h"
+#include "UI/Trash.h"
+#include "UI/UIManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 
@@ -10,6 +12,10 @@ void NormalPlayStart::Tick() {
         return;
     }
     started_ = true;
+    // The onboarding's skip switches the bin on; so does this start.
+    if (UIManager* ui = UIManager::Instance(); ui != nullptr && ui->GetTrash() != nullptr) {
+        ui->GetTrash()->Enable();
+    }
     WaveManager* waves = WaveManager::Instance();
     if (waves == nullptr) {
         return;

@@ -36,6 +36,8 @@ public:
     void TowerExited();
     void TowerTrashed();
 
+    void OnDestroy() override;
+
     bool IsEnabled() const { return enabled_; }
     bool IsHidden() const { return hidden_; }
     bool IsValidated() const { return validated_; }
@@ -47,8 +49,9 @@ private:
     void Hide();
     void OnTrashingComplete();
     void KillTweens();
-    void FadeTo(float alpha, float duration);
-    void ScaleTo(float scale, float duration);
+    // Real-time tweens of the picture's opacity and of the bin's size, kept as the running ones.
+    engine::Tween FadeTo(float alpha, float duration);
+    engine::Tween ScaleTo(float scale, float duration);
     void SetAlpha(float alpha);
 
     engine::Image& image_;

@@ -1,6 +1,7 @@
 #include "UI/UIManager.h"
 
 #include "UI/Popup.h"
+#include "UI/Trash.h"
 
 UIManager::~UIManager() {
     if (instance_ == this) {
@@ -13,5 +14,8 @@ void UIManager::Initialize() {
     // The popup starts hidden; its first Show brings it in.
     if (popup_ != nullptr) {
         popup_->Initialize();
+    }
+    if (trash_ != nullptr) {
+        trash_->Initialize();
     }
 }

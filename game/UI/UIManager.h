@@ -6,6 +6,7 @@
 #include "Systems/Manager.h"
 
 class Popup;
+class Trash;
 
 class UIManager : public Manager {
 public:
@@ -18,9 +19,14 @@ public:
 
     // The HUD popup, or nullptr when the scene has none.
     Popup* GetPopup() const { return popup_; }
+    // The HUD bin that towers are thrown into, or nullptr when the scene has none. Set before
+    // Initialize, which initializes it.
+    Trash* GetTrash() const { return trash_; }
+    void SetTrash(Trash* trash) { trash_ = trash; }
 
 private:
     static inline UIManager* instance_ = nullptr;
 
     Popup* popup_;
+    Trash* trash_ = nullptr;
 };

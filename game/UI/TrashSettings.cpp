@@ -1,0 +1,46 @@
+#include "UI/TrashSettings.h"
+
+#include <optional>
+#include <string>
+
+#include "Audio/SoundLibrary.h"
+#include "engine/content/ContentReader.h"
+
+namespace {
+
+engine::Ease ReadEase(const engine::ContentObject& object, std::string_view field) {
+    const std::string name = object.ReadText(field);
+    if (object.Failed()) {
+        return engine::Ease::OutQuad;
+    }
+    std::optional<engine::Ease> ease = engine::EaseFromName(name);
+    if (!ease) {
+        object.Fail(field, "names an unknown ease \"" + name + "\"");
+        return engine::Ease::OutQuad;
+    }
+    return *ease;
+}
+
+}  // namespace
+
+engine::ContentResult<TrashSettings> TrashSettings::Load(
+    const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {
+    engine::ContentReader reader =
+        engine::ContentReader::Open(contentDirectory / "settings" / "TrashSettings.json");
+    engine::ContentObject root = reader.Root();
+    TrashSettings settings;
+    settings.trashSound = sounds.Read(root, "trashSound");
+    settings.offsetPoint = root.ReadVector2("offsetPoint");
+    settings.hideDelay = root.ReadFloatAtLeast("hideDelay", 0.0f);
+    settings.showHideDuration = root.ReadFloatAtLeast("showHideDuration", 0.0f);
+    // A bin that shrinks to nothing under a hovering tower would vanish from the player's view.
+    settings.scaleMultiplier = root.ReadFloatAtLeast("scaleMultiplier", 0.01f);
+    settings.scaleDuration = root.ReadFloatAtLeast("scaleDuration", 0.0f);
+    settings.scaleEasing = ReadEase(root, "scaleEasing");
+    settings.trashEase = ReadEase(root, "trashEase");
+    settings.trashDuration = root.ReadFloatAtLeast("trashDuration", 0.0f);
+    if (!reader.Ok()) {
+        return engine::ContentResult<TrashSettings>::Failure(reader.Error());
+    }
+    return engine::ContentResult<TrashSettings>::Success(settings);
+}
