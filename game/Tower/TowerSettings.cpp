@@ -1,0 +1,70 @@
+#include "Tower/TowerSettings.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/content/ContentReader.h"
+
+namespace {
+
+engine::Ease ReadEase(const engine::ContentObject& object, std::string_view field) {
+    const std::string name = object.ReadText(field);
+    if (object.Failed()) {
+        return engine::Ease::Linear;
+    }
+    std::optional<engine::Ease> ease = engine::EaseFromName(name);
+    if (!ease) {
+        object.Fail(field, "names an unknown ease \"" + name + "\"");
+        return engine::Ease::Linear;
+    }
+    return *ease;
+}
+
+void RequirePositive(const engine::ContentObject& object, std::string_view field,
+                     engine::Vector2 value) {
+    if (!object.Failed() && (value.x <= 0.0f || value.y <= 0.0f)) {
+        object.Fail(field, "must be positive on both axes");
+    }
+}
+
+}  // namespace
+
+engine::ContentResult<TowerSettings> TowerSettings::Load(const std::filesystem::path& file) {
+    engine::ContentReader reader = engine::ContentReader::Open(file);
+    const engine::ContentObject root = reader.Root();
+    TowerSettings s;
+    s.aimAcceleration = root.ReadFloatAtLeast("aimAcceleration", 0.0f);
+    s.aimMaxSpeed = root.ReadFloatAtLeast("aimMaxSpeed", 0.0f);
+    s.aimEasing = ReadEase(root, "aimEasing");
+    s.offsetOnGround = root.ReadVector3("offsetOnGround");
+    s.offsetOnPanel = root.ReadVector3("offsetOnPanel");
+    s.offsetOnDrag = root.ReadVector3("offsetOnDrag");
+    s.groundLayer = root.ReadInt("groundLayer");
+    s.panelLayer = root.ReadInt("panelLayer");
+    s.dragLayer = root.ReadInt("dragLayer");
+    s.mergeTolerance = root.ReadFloatAtLeast("mergeTolerance", 0.0f);
+    s.snapSwapTolerance = root.ReadFloatAtLeast("snapSwapTolerance", 0.0f);
+    s.trashTolerance = root.ReadFloatAtLeast("trashTolerance", 0.0f);
+    s.mergeOffset = root.ReadFloat("mergeOffset");
+    s.mergeDuration = root.ReadFloatAtLeast("mergeDuration", 0.0f);
+    s.barrelDuration = root.ReadFloatAtLeast("barrelDuration", 0.0f);
+    s.barrelEasing = root.ReadCurve("barrelEasing");
+    s.barrelScale = root.ReadVector2("barrelScale");
+    s.bodyDuration = root.ReadFloatAtLeast("bodyDuration", 0.0f);
+    s.bodyEasing = root.ReadCurve("bodyEasing");
+    s.bodyPosition = root.ReadVector2("bodyPosition");
+    s.maxRectSize = root.ReadVector2("maxRectSize");
+    // A frame of zero would scale every look to nothing.
+    RequirePositive(root, "maxRectSize", s.maxRectSize);
+    for (const engine::ContentObject& offset : root.ReadObjectArray("textOffsets")) {
+        s.textOffsets.push_back({offset.ReadFloat("x"), offset.ReadFloat("y")});
+    }
+    // Every tier past the list uses the last entry, so there must be one.
+    if (!root.Failed() && s.textOffsets.empty()) {
+        root.Fail("textOffsets", "must have at least one entry");
+    }
+    if (!reader.Ok()) {
+        return engine::ContentResult<TowerSettings>::Failure(reader.Error());
+    }
+    return engine::ContentResult<TowerSettings>::Success(std::move(s));
+}
