@@ -43,8 +43,8 @@ public:
     Powerups::PowerupType Powerup() const { return powerup_; }
     EnemyController* Enemy() const { return enemy_; }
     const BulletSetup* Setup() const { return setup_; }
-    // The enemy went back to its pool during the flight: the bullet flies on to where it last
-    // saw it and vanishes there without a hit.
+    // The enemy's life ended in the pool during the flight: the bullet flies on to where it
+    // last saw the enemy and vanishes there without a hit.
     bool LostEnemy() const { return lostEnemy_; }
     engine::SpriteRenderer& Renderer() const { return spriteRenderer_; }
 
@@ -63,5 +63,6 @@ private:
     EnemyController* enemy_ = nullptr;
     const BulletSetup* setup_ = nullptr;
     engine::Vector3 targetPoint_;
+    unsigned enemyLife_ = 0;
     bool lostEnemy_ = false;
 };

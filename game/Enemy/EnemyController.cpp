@@ -69,6 +69,7 @@ void EnemyController::Activate(const EnemyVariation& variation, float distance, 
 
 void EnemyController::Activate(const EnemyStats& stats, const std::string& skinName, float distance,
                                int currentWave, int chaosStart) {
+    ++life_;
     stats_ = &stats;
     setup_ = stats.setup.get();
     skinName_ = &skinName;

@@ -100,6 +100,9 @@ public:
     // The skin of the current life: the variation's, or the setup's default.
     const std::string& SkinName() const;
     bool CanTakeDamage() const { return canTakeDamage_; }
+    // Counts the lives of this pooled object, so that whatever was aimed at one life (a bullet
+    // in flight) can tell when the object has been lent out again for another.
+    unsigned Life() const { return life_; }
     double ExpectedDamage() const { return expectedDamage_; }
     EnemyHealth& Health() const { return health_; }
     EnemyMovement& Movement() const { return movement_; }
@@ -124,6 +127,7 @@ private:
     // Held in the variation or the setup, which outlive the life.
     const std::string* skinName_ = nullptr;
     bool canTakeDamage_ = false;
+    unsigned life_ = 0;
     bool canPlayHitReaction_ = true;
     float hitTimer_ = 0.0f;
     // Bullets this Cop has decided to turn away, until they arrive.

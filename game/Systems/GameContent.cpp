@@ -76,6 +76,12 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
         return engine::ContentResult<GameContent>::Failure(sounds.Error());
     }
     content.sounds = std::move(sounds.Value());
+    engine::ContentResult<BulletLibrary> bullets =
+        BulletLibrary::Load(directory / "settings" / "Bullets.json", content.sounds);
+    if (!bullets.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(bullets.Error());
+    }
+    content.bullets = std::move(bullets.Value());
     engine::ContentResult<EnemySettings> enemySettings =
         EnemySettings::Load(directory / "settings" / "EnemySettings.json", content.sounds);
     if (!enemySettings.Ok()) {

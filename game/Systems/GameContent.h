@@ -8,6 +8,7 @@
 
 #include "Audio/AudioSettings.h"
 #include "Audio/SoundLibrary.h"
+#include "Bullets/BulletLibrary.h"
 #include "Coins/MoneySettings.h"
 #include "Enemy/EnemySettings.h"
 #include "Powerups/PowerupSettings.h"
@@ -48,6 +49,8 @@ struct GameContent {
     AudioSettings audio;
     // Loaded before any content that names its sounds.
     SoundLibrary sounds;
+    // Loaded before the tower looks, whose barrels name their bullets.
+    BulletLibrary bullets;
     DragSettings dragSettings;
     BalanceSettings balance;
     Coins::MoneySettings money;

@@ -3,6 +3,8 @@
 #include <map>
 
 #include "Audio/AudioManager.h"
+#include "Bullets/BulletController.h"
+#include "Bullets/BulletManager.h"
 #include "Coins/CoinController.h"
 #include "Coins/MoneyManager.h"
 #include "Enemy/EnemyController.h"
@@ -252,6 +254,17 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
              // would start it.
              object.AddComponent<NormalPlayStart>();
              return waves;
+         }},
+        {"BulletManager",
+         [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
+             // Bullets take world positions; a parent at the origin keeps their scale as given.
+             engine::SceneObject& parent = builder.runtime_.CreateObject("Bullets", &object);
+             const engine::SpriteCatalog& sprites = builder.sprites_;
+             return object.AddComponent<BulletManager>(
+                 [&sprites](engine::SceneObject& bulletParent) -> BulletController& {
+                     return BulletController::CreateFromTemplate(bulletParent, sprites);
+                 },
+                 parent);
          }},
         {"MoneyManager",
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {

@@ -1,0 +1,118 @@
+#include "Bullets/BulletController.h"
+
+#include "Bullets/BulletManager.h"
+#include "Bullets/BulletSetup.h"
+#include "Enemy/EnemyController.h"
+#include "engine/core/Runtime.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+
+namespace {
+
+// Above every enemy on the board (their orders run around 100, by height) and below the game
+// canvas (300), so bullets fly over the walkers and under the HUD.
+constexpr int kSortingOrder = 250;
+
+}  // namespace
+
+BulletController& BulletController::CreateFromTemplate(engine::SceneObject& parent,
+                                                       const engine::SpriteCatalog& sprites) {
+    engine::SceneObject& object = parent.GetRuntime().CreateObject("Bullet", &parent);
+    auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+    renderer.sortingOrder = kSortingOrder;
+    auto& bullet = object.AddComponent<BulletController>(renderer, sprites);
+    object.SetActive(false);
+    return bullet;
+}
+
+void BulletController::Activate(const BulletSetup& setup, engine::Vector2 position,
+                                engine::Vector2 scale, EnemyController& enemy,
+                                Powerups::PowerupType powerup, double damage) {
+    enemy_ = &enemy;
+    setup_ = &setup;
+    damage_ = damage;
+    powerup_ = powerup;
+    lostEnemy_ = false;
+    enemyLife_ = enemy.Life();
+    // Copying a sprite copies its name; a bullet fired with the kind it showed last skips that.
+    const engine::Sprite* sprite = sprites_.Find(setup.sprite);
+    if (sprite != shownSprite_) {
+        if (sprite != nullptr) {
+            spriteRenderer_.sprite = *sprite;
+        } else {
+            spriteRenderer_.sprite.reset();
+        }
+        shownSprite_ = sprite;
+    }
+    engine::Transform& transform = GetTransform();
+    transform.SetPosition(engine::Vector3(position));
+    transform.SetLocalScale({scale.x, scale.y, 1.0f});
+    targetPoint_ = enemy.HitPoint();
+    // Bullets tick before the towers that fire them, so the first frame is drawn from here.
+    UpdateRotation();
+    Object().SetActive(true);
+}
+
+void BulletController::Deactivate() {
+    Object().SetActive(false);
+}
+
+void BulletController::Tick() {
+    FollowEnemy();
+    if (CheckForCollision()) {
+        return;
+    }
+    UpdatePosition();
+    UpdateRotation();
+}
+
+// An enemy back in its pool may be lent out again for a new life elsewhere, even within one
+// frame; a bullet fired at the old life must not chase or hit the new one, so it keeps the last
+// point it saw.
+void BulletController::FollowEnemy() {
+    if (lostEnemy_) {
+        return;
+    }
+    if (enemy_->Object().ActiveInHierarchy() && enemy_->Life() == enemyLife_) {
+        targetPoint_ = enemy_->HitPoint();
+    } else {
+        lostEnemy_ = true;
+    }
+}
+
+bool BulletController::CheckForCollision() {
+    const engine::Vector2 toTarget = targetPoint_.XY() - GetTransform().Position().XY();
+    if (toTarget.SqrLength() > DISTANCE_THRESHOLD) {
+        return false;
+    }
+    if (!lostEnemy_ && enemy_->CanTakeDamage()) {
+        enemy_->Hit(this, damage_, powerup_);
+    }
+    if (BulletManager* manager = BulletManager::Instance()) {
+        manager->DespawnBullet(*this);
+    } else {
+        Deactivate();
+    }
+    return true;
+}
+
+void BulletController::UpdatePosition() {
+    engine::Transform& transform = GetTransform();
+    const engine::Vector3 position = transform.Position();
+    const engine::Vector2 toTarget = targetPoint_.XY() - position.XY();
+    const float step = setup_->speed * engine::Runtime::Current().GetTime().DeltaTime();
+    const float distance = toTarget.Length();
+    const engine::Vector2 moved =
+        distance <= step ? targetPoint_.XY() : position.XY() + toTarget * (step / distance);
+    transform.SetPosition({moved.x, moved.y, position.z});
+}
+
+void BulletController::UpdateRotation() {
+    const engine::Vector2 direction = targetPoint_.XY() - GetTransform().Position().XY();
+    // On the point itself there is no direction to face; the last one stays.
+    if (direction.SqrLength() > 0.0f) {
+        GetTransform().SetRotation(engine::Quaternion::LookRotation2D(direction.Normalized()));
+    }
+}
