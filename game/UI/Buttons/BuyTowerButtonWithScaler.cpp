@@ -1,0 +1,36 @@
+#include "UI/Buttons/BuyTowerButtonWithScaler.h"
+
+#include "Tower/TowerImageScaler.h"
+#include "Tower/TowerManager.h"
+#include "engine/ui/Image.h"
+
+namespace UI::Buttons {
+
+BuyTowerButtonWithScaler::BuyTowerButtonWithScaler(PressableButton& button, ShadowText& text,
+                                                   Popup& popup, TowerImageScaler& towerImageScaler,
+                                                   PurchaseLooks looks, const SoundData* buySound,
+                                                   const SoundData* disabledSound)
+    : BuyTowerButton(button, text, popup, looks, buySound, disabledSound),
+      towerImageScaler_(towerImageScaler) {}
+
+void BuyTowerButtonWithScaler::Initialize() {
+    BuyTowerButton::Initialize();
+    // The scaler takes its pictures and number places from the roster, which only exists once
+    // the managers run.
+    if (Towers() != nullptr) {
+        towerImageScaler_.manager = Towers();
+        towerImageScaler_.settings = &Towers()->Settings();
+    }
+    tierChanged_ = TowerManager::OnCurrentTierChanged.Subscribe(
+        this, &BuyTowerButtonWithScaler::UpdateTowerTier);
+}
+
+void BuyTowerButtonWithScaler::UpdateTowerTier(int tier) {
+    towerImageScaler_.SetTier(tier);
+    // Hidden until the first tier is known, so the window never shows an empty rectangle.
+    if (towerImageScaler_.image != nullptr) {
+        towerImageScaler_.image->enabled = true;
+    }
+}
+
+}  // namespace UI::Buttons
