@@ -29,6 +29,9 @@ void PhysicsWorld::Add(Collider2D& collider) {
     collider.creation_ = nextCreation_++;
     collider.slot_ = static_cast<uint32_t>(colliders_.size());
     colliders_.push_back(&collider);
+    // A query finds each collider at most once: room for all of them now means no query grows
+    // its scratch lists in play, whatever crowd it meets.
+    found_.reserve(colliders_.capacity());
 }
 
 void PhysicsWorld::Remove(Collider2D& collider, bool reportLeaving) {

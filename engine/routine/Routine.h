@@ -8,6 +8,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/routine/RoutineFrameAllocator.h"
+
 namespace engine {
 
 enum class TimeStream { Scaled, Unscaled };
@@ -33,6 +35,13 @@ class Routine {
 public:
     struct promise_type {
         RoutineWaitState wait;
+        // Frames are recycled, so starting a routine during play does not touch the heap.
+        static void* operator new(std::size_t size) {
+            return RoutineFrameAllocator::Allocate(size);
+        }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFrameAllocator::Release(frame, size);
+        }
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

@@ -35,6 +35,15 @@ void Raise(TrackEntry::Callback& slot, TrackEntry& entry) {
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
     events_.reserve(16);
+    // Enough entries for a body that walks, reacts to a hit and mixes into a death at once, made
+    // now, so that a pooled body starts animating in play without allocating.
+    static constexpr size_t kPrepared = 8;
+    entries_.reserve(kPrepared);
+    free_.reserve(kPrepared);
+    for (size_t i = 0; i < kPrepared; ++i) {
+        entries_.push_back(std::make_unique<TrackEntry>());
+        free_.push_back(entries_.back().get());
+    }
 }
 
 AnimationState::~AnimationState() = default;

@@ -33,13 +33,27 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view defaul
     return std::string(defaultValue);
 }
 
-void MemoryStore::SetInt(std::string_view key, int value) { values_[std::string(key)] = value; }
-void MemoryStore::SetFloat(std::string_view key, float value) { values_[std::string(key)] = value; }
+void MemoryStore::SetInt(std::string_view key, int value) {
+    values_[std::string(key)] = value;
+}
+void MemoryStore::SetFloat(std::string_view key, float value) {
+    values_[std::string(key)] = value;
+}
 void MemoryStore::SetString(std::string_view key, std::string_view value) {
-    values_[std::string(key)] = std::string(value);
+    // A key written every frame (the money balance) keeps its string and reuses its room.
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::string(value));
+    } else if (auto* text = std::get_if<std::string>(&it->second)) {
+        text->assign(value);
+    } else {
+        it->second = std::string(value);
+    }
 }
 
-bool MemoryStore::HasKey(std::string_view key) { return values_.find(key) != values_.end(); }
+bool MemoryStore::HasKey(std::string_view key) {
+    return values_.find(key) != values_.end();
+}
 
 void MemoryStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
@@ -48,6 +62,8 @@ void MemoryStore::DeleteKey(std::string_view key) {
     }
 }
 
-void MemoryStore::DeleteAll() { values_.clear(); }
+void MemoryStore::DeleteAll() {
+    values_.clear();
+}
 
 }  // namespace engine

@@ -128,9 +128,9 @@ void MoneyManager::ChangeValue(double value) {
 // running game shows and spends what a restart would load, and the shares of a payout add up to
 // whole coins: ten shares of 0.1 make 0.9999999999999999, saved as "1", and so count as 1.
 void MoneyManager::UpdateMoney() {
-    const std::string text = DecimalText::Write(value_);
-    engine::Runtime::Current().Prefs().SetString(SaveKey, text);
-    displayValue_ = std::floor(DecimalText::Read(text).value_or(value_));
+    DecimalText::Write(value_, savedText_);
+    engine::Runtime::Current().Prefs().SetString(SaveKey, savedText_);
+    displayValue_ = std::floor(DecimalText::Read(savedText_).value_or(value_));
     OnMoneyUpdated.Raise(displayValue_);
 }
 

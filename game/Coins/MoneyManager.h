@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -95,6 +96,8 @@ private:
     // Exact balance, fractions of a coin included.
     double value_ = 0.0;
     double displayValue_ = 0.0;
+    // The balance as last saved; kept, so that saving on every coin's credit reuses its room.
+    std::string savedText_;
     bool loaded_ = false;
     engine::Transform& coinUITarget_;
     const MoneySettings& settings_;

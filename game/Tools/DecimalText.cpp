@@ -4,15 +4,18 @@
 #include <cmath>
 #include <cstdlib>
 
-std::string DecimalText::Write(double value) {
+void DecimalText::Write(double value, std::string& out) {
     if (std::isnan(value)) {
-        return "NaN";
+        out = "NaN";
+        return;
     }
     if (std::isinf(value)) {
-        return value > 0.0 ? "Infinity" : "-Infinity";
+        out = value > 0.0 ? "Infinity" : "-Infinity";
+        return;
     }
     if (value == 0.0) {
-        return "0";
+        out = "0";
+        return;
     }
     // d.dddddddddddddde±x: the value correctly rounded to 15 significant digits.
     char buffer[64];
@@ -28,12 +31,20 @@ std::string DecimalText::Write(double value) {
     int exponent = 0;
     std::from_chars(text.data() + exponentStart, text.data() + text.size(), exponent);
 
-    std::string digits;
-    digits += mantissa.front();
-    digits += mantissa.substr(2);
-    digits.erase(digits.find_last_not_of('0') + 1);
+    // At most 15 digits: kept in place, so writing allocates nothing once `out` has room.
+    char digitBuffer[kSignificantDigits];
+    size_t digitCount = 0;
+    digitBuffer[digitCount++] = mantissa.front();
+    for (char c : mantissa.substr(2)) {
+        digitBuffer[digitCount++] = c;
+    }
+    std::string_view digits(digitBuffer, digitCount);
+    digits = digits.substr(0, digits.find_last_not_of('0') + 1);
 
-    std::string out = negative ? "-" : "";
+    out.clear();
+    if (negative) {
+        out += '-';
+    }
     if (exponent > -5 && exponent < kSignificantDigits) {
         if (exponent < 0) {
             out += "0.";
@@ -50,7 +61,7 @@ std::string DecimalText::Write(double value) {
                 out += digits.substr(integerDigits);
             }
         }
-        return out;
+        return;
     }
     out += digits.front();
     if (digits.size() > 1) {
@@ -62,7 +73,15 @@ std::string DecimalText::Write(double value) {
     if (magnitude < 10) {
         out += '0';
     }
-    out += std::to_string(magnitude);
+    char exponentDigits[8];
+    out.append(
+        exponentDigits,
+        std::to_chars(exponentDigits, exponentDigits + sizeof(exponentDigits), magnitude).ptr);
+}
+
+std::string DecimalText::Write(double value) {
+    std::string out;
+    Write(value, out);
     return out;
 }
 

@@ -15,6 +15,8 @@ public:
     // exponent beyond ("1E+15", "1.5E-07"); trailing zeros are dropped. Non-finite values give
     // "NaN", "Infinity" or "-Infinity", which Read refuses.
     static std::string Write(double value);
+    // The same into `out`, reusing its room: a caller writing every frame keeps one string.
+    static void Write(double value, std::string& out);
     // The number the whole text spells in that format (either case of the exponent letter, an
     // optional exponent sign); nothing for empty text, stray characters, or a value that is not
     // finite.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "engine/math/Rounding.h"
 
@@ -21,11 +22,16 @@ DecimalDigits SignificantDigits(double magnitude) {
     auto end =
         std::to_chars(buffer, buffer + sizeof(buffer), magnitude, std::chars_format::scientific, 14)
             .ptr;
-    std::string text(buffer, end);
-    size_t exponentAt = text.find('e');
+    // Read in place: the digits fit a short string, so this allocates nothing.
+    const std::string_view text(buffer, static_cast<size_t>(end - buffer));
+    const size_t exponentAt = text.find('e');
     DecimalDigits number;
-    number.digits = text.substr(0, 1) + text.substr(2, exponentAt - 2);
-    number.integerDigits = std::stoi(text.substr(exponentAt + 1)) + 1;
+    number.digits.assign(text.substr(0, 1));
+    number.digits.append(text.substr(2, exponentAt - 2));
+    const size_t exponentStart = text[exponentAt + 1] == '+' ? exponentAt + 2 : exponentAt + 1;
+    int exponent = 0;
+    std::from_chars(text.data() + exponentStart, end, exponent);
+    number.integerDigits = exponent + 1;
     return number;
 }
 

@@ -3,6 +3,7 @@
 // free; they count only inside a CountAllocations scope, so every other test is unaffected.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -10,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/core/Runtime.h"
+#include "engine/routine/RoutineFrameAllocator.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 
@@ -207,4 +209,59 @@ TEST(AllocationTest, StartingAndKillingTweensOnceThePoolIsWarmAllocatesNothing) 
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(completions, 21);  // only the sequences were completed
     EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
+namespace {
+
+// Routines of two frame sizes that end after a short wait, as a sound's watch or a delayed label.
+class Blinker : public engine::Component {
+public:
+    void Blink() { StartRoutine(Short()); }
+    void BlinkCarrying(std::array<char, 300> payload) { StartRoutine(Carrying(payload)); }
+    int ended = 0;
+
+private:
+    engine::Routine Short() {
+        co_await engine::WaitSeconds{0.05f};
+        ++ended;
+    }
+    engine::Routine Carrying(std::array<char, 300> payload) {
+        co_await engine::NextFrame{};
+        ended += payload[0] == 'x' ? 1 : 0;
+    }
+};
+
+}  // namespace
+
+// Coroutine frames are recycled: once a round of routines has come and gone, starting the next
+// round in play takes its frames from the free lists, not from the heap.
+TEST(AllocationTest, StartingRoutinesOnceFramesAreRecycledAllocatesNothing) {
+    engine::Runtime runtime{engine::RuntimeOptions{.echoLog = false}};
+    std::vector<Blinker*> blinkers;
+    for (int i = 0; i < 50; ++i) {
+        blinkers.push_back(&runtime.CreateObject("blinker").AddComponent<Blinker>());
+    }
+    std::array<char, 300> payload{};
+    payload[0] = 'x';
+    auto playRound = [&] {
+        for (Blinker* blinker : blinkers) {
+            blinker->Blink();
+            blinker->BlinkCarrying(payload);
+        }
+        for (int frame = 0; frame < 6; ++frame) {
+            runtime.Step(kFrame);
+        }
+    };
+    playRound();
+    EXPECT_GE(engine::RoutineFrameAllocator::IdleFrames(), 100u);
+
+    long allocations = 0;
+    {
+        CountAllocations count;
+        playRound();
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(blinkers[0]->ended, 4);
+    EXPECT_EQ(runtime.Routines().RunningCount(), 0u);
 }

@@ -1,0 +1,29 @@
+// The cost of one frame of the whole game at full load: the real game scene with every pooled
+// enemy walking the road, status effects running, health bars moving and coins flying to the
+// HUD. This is the frame a crowded late wave costs, everything but drawing included.
+#include <benchmark/benchmark.h>
+
+#include "../tests/support/FullGameLoad.h"
+
+namespace {
+
+void BM_GameFrameAtFullLoad(benchmark::State& state) {
+    FullGameLoad game;
+    if (const std::string error = game.Build(); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    int frame = 0;
+    for (int warmUp = 0; warmUp < 120; ++warmUp) {
+        game.Frame(frame++);
+    }
+    for (auto _ : state) {
+        game.Frame(frame++);
+    }
+    state.counters["enemies"] =
+        static_cast<double>(game.Enemies().PoolSize() - game.Enemies().IdleCount());
+    state.counters["coins"] = static_cast<double>(game.Money().ActiveCoins().size());
+}
+BENCHMARK(BM_GameFrameAtFullLoad);
+
+}  // namespace
