@@ -1,0 +1,88 @@
+#include "Tower/TowerSetup.h"
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+
+#include "Bullets/BulletLibrary.h"
+#include "engine/content/ContentReader.h"
+
+namespace {
+
+using Result = engine::ContentResult<std::vector<TowerSetup>>;
+
+// The barrels' damage fractions summed, in percent: two barrels of 0.5 show "100%".
+std::string TotalDamageText(const std::vector<PointData>& points) {
+    double total = 0.0;
+    for (const PointData& point : points) {
+        total += point.damage;
+    }
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), total * 100.0);
+    return std::string(buffer, result.ptr) + "%";
+}
+
+PointData ReadPoint(const engine::ContentObject& entry, const BulletLibrary& bullets) {
+    PointData point;
+    point.pointID = entry.ReadIntAtLeast("pointID", 0);
+    const std::string bullet = entry.ReadText("bullet");
+    if (entry.Has("scale")) {
+        point.scale = entry.ReadFloatAtLeast("scale", 0.0f);
+    }
+    if (entry.Has("damage")) {
+        point.damage = entry.ReadDoubleAtLeast("damage", 0.0);
+    }
+    // A phase of a whole period or more would wait past the period before its first shot.
+    if (entry.Has("offset")) {
+        point.offset = entry.ReadFloatInRange("offset", 0.0f, 1.0f);
+    }
+    if (!entry.Failed()) {
+        point.bullet = bullets.Find(bullet);
+        if (point.bullet == nullptr) {
+            entry.Fail("bullet", "names an unknown bullet \"" + bullet + "\"");
+        }
+    }
+    return point;
+}
+
+}  // namespace
+
+Result TowerSetup::LoadAll(const std::filesystem::path& folder, const BulletLibrary& bullets) {
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            files.push_back(entry.path());
+        }
+    }
+    if (error) {
+        return Result::Failure(folder.string() + ": cannot be read (" + error.message() + ")");
+    }
+    // The file names give the order of the looks, and so which tier has which.
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
+    if (files.empty()) {
+        return Result::Failure(folder.string() + ": has no tower looks (*.json)");
+    }
+
+    std::vector<TowerSetup> setups;
+    for (const std::filesystem::path& file : files) {
+        engine::ContentReader reader = engine::ContentReader::Open(file);
+        const engine::ContentObject root = reader.Root();
+        TowerSetup setup;
+        for (const engine::ContentObject& entry : root.ReadObjectArray("bulletPoints")) {
+            setup.bulletPoints.push_back(ReadPoint(entry, bullets));
+        }
+        // A look without barrels would make a tower that never fires.
+        if (reader.Ok() && setup.bulletPoints.empty()) {
+            root.Fail("bulletPoints", "must have at least one barrel");
+        }
+        if (!reader.Ok()) {
+            return Result::Failure(reader.Error());
+        }
+        setup.totalDamage = TotalDamageText(setup.bulletPoints);
+        setup.SetID(static_cast<int>(setups.size()));
+        setups.push_back(std::move(setup));
+    }
+    return Result::Success(std::move(setups));
+}

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Audio/SoundLibrary.h"
+#include "Bullets/BulletLibrary.h"
+#include "TempDir.h"
+#include "Tower/TowerSettings.h"
+#include "Tower/TowerSetup.h"
+
+namespace {
+
+const std::filesystem::path kContent = TIERFALL_CONTENT_DIR;
+
+class TowerContentTest : public ::testing::Test {
+protected:
+    TowerContentTest() {
+        Write(dir.Path() / "Bullets.json",
+              R"({"bullets": [{"name": "Pellet", "sprite": "towers/pellet", "speed": 5}]})");
+        auto loaded = BulletLibrary::Load(dir.Path() / "Bullets.json", sounds);
+        EXPECT_TRUE(loaded.Ok()) << loaded.Error();
+        bullets = loaded.Value();
+        std::filesystem::create_directory(looks);
+    }
+
+    static void Write(const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file) << text;
+    }
+    void WriteLook(const std::string& name, const std::string& points) {
+        Write(looks / name, R"({"bulletPoints": [)" + points + "]}");
+    }
+
+    TempDir dir{"tierfall-towers"};
+    std::filesystem::path looks = dir.Path() / "Towers";
+    SoundLibrary sounds;
+    BulletLibrary bullets;
+};
+
+TEST_F(TowerContentTest, TheGamesLooksRiseFromOneToFourBarrelsThatShareTheTierDamage) {
+    auto sounds = SoundLibrary::Load(kContent / "sounds" / "sounds.json");
+    ASSERT_TRUE(sounds.Ok()) << sounds.Error();
+    auto library = BulletLibrary::Load(kContent / "settings" / "Bullets.json", sounds.Value());
+    ASSERT_TRUE(library.Ok()) << library.Error();
+    auto setups = TowerSetup::LoadAll(kContent / "Towers", library.Value());
+    ASSERT_TRUE(setups.Ok()) << setups.Error();
+
+    const std::vector<TowerSetup>& list = setups.Value();
+    ASSERT_GE(list.size(), 5u);
+    EXPECT_EQ(list.front().BulletPoints().size(), 1u);
+    EXPECT_EQ(list.back().BulletPoints().size(), 4u);
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].ID(), static_cast<int>(i));
+        if (i > 0) {
+            EXPECT_GE(list[i].BulletPoints().size(), list[i - 1].BulletPoints().size());
+        }
+        double total = 0.0;
+        for (const PointData& point : list[i].BulletPoints()) {
+            total += point.damage;
+            EXPECT_NE(point.bullet, nullptr);
+            EXPECT_LT(point.pointID, 4);
+        }
+        EXPECT_NEAR(total, 1.0, 1e-9) << "look " << i;
+    }
+
+    auto settings = TowerSettings::Load(kContent / "settings" / "TowerSettings.json");
+    ASSERT_TRUE(settings.Ok()) << settings.Error();
+    EXPECT_GT(settings.Value().aimMaxSpeed, 0.0f);
+    EXPECT_FALSE(settings.Value().textOffsets.empty());
+}
+
+TEST_F(TowerContentTest, LooksComeInFileNameOrderWithTheirDefaultsAndDamageTotals) {
+    WriteLook("b.json", R"({"pointID": 0, "bullet": "Pellet", "damage": 0.5},
+                           {"pointID": 1, "bullet": "Pellet", "damage": 0.5, "offset": 0.5,
+                            "scale": 2})");
+    WriteLook("a.json", R"({"pointID": 0, "bullet": "Pellet"})");
+    Write(looks / "notes.txt", "not a look");
+    auto loaded = TowerSetup::LoadAll(looks, bullets);
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+    const std::vector<TowerSetup>& list = loaded.Value();
+    ASSERT_EQ(list.size(), 2u);
+
+    const PointData& single = list[0].BulletPoints().at(0);
+    EXPECT_EQ(single.bullet, bullets.Find("Pellet"));
+    EXPECT_EQ(single.scale, 1.0f);
+    EXPECT_EQ(single.damage, 1.0);
+    EXPECT_EQ(single.offset, 0.0f);
+    EXPECT_EQ(list[0].totalDamage, "100%");
+
+    ASSERT_EQ(list[1].BulletPoints().size(), 2u);
+    EXPECT_EQ(list[1].ID(), 1);
+    EXPECT_EQ(list[1].BulletPoints()[1].offset, 0.5f);
+    EXPECT_EQ(list[1].BulletPoints()[1].scale, 2.0f);
+    EXPECT_EQ(list[1].totalDamage, "100%");
+}
+
+struct BadLook {
+    const char* points;
+    const char* error;
+};
+
+class TowerContentErrorTest : public TowerContentTest,
+                              public ::testing::WithParamInterface<BadLook> {};
+
+TEST_P(TowerContentErrorTest, ABadLookStopsLoadingWithOneLineNamingTheFile) {
+    WriteLook("1_good.json", R"({"pointID": 0, "bullet": "Pellet"})");
+    WriteLook("2_bad.json", GetParam().points);
+    auto loaded = TowerSetup::LoadAll(looks, bullets);
+    ASSERT_FALSE(loaded.Ok());
+    EXPECT_NE(loaded.Error().find("2_bad.json"), std::string::npos) << loaded.Error();
+    EXPECT_NE(loaded.Error().find(GetParam().error), std::string::npos) << loaded.Error();
+    EXPECT_EQ(loaded.Error().find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, TowerContentErrorTest,
+    ::testing::Values(BadLook{R"({"pointID": 0, "bullet": "Laser"})", "unknown bullet \"Laser\""},
+                      BadLook{"", "at least one barrel"},
+                      BadLook{R"({"pointID": -1, "bullet": "Pellet"})", "pointID"},
+                      BadLook{R"({"pointID": 0, "bullet": "Pellet", "offset": 1.5})", "offset"},
+                      BadLook{R"({"pointID": 0, "bullet": "Pellet", "damage": -1})", "damage"},
+                      BadLook{R"({"pointID": 0})", "bullet"}));
+
+TEST_F(TowerContentTest, AFolderWithoutLooksIsAContentError) {
+    auto empty = TowerSetup::LoadAll(looks, bullets);
+    ASSERT_FALSE(empty.Ok());
+    EXPECT_NE(empty.Error().find("no tower looks"), std::string::npos) << empty.Error();
+    EXPECT_FALSE(TowerSetup::LoadAll(dir.Path() / "missing", bullets).Ok());
+}
+
+TEST_F(TowerContentTest, TowerSettingsRefuseAnEmptyFrameNoTextOffsetsAndUnknownEases) {
+    std::ifstream in(kContent / "settings" / "TowerSettings.json");
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        Write(dir.Path() / "TowerSettings.json", text);
+        return TowerSettings::Load(dir.Path() / "TowerSettings.json");
+    };
+    EXPECT_TRUE(with("\"aimEasing\"", "\"aimEasing\"").Ok());
+    EXPECT_NE(with("\"maxRectSize\": [128, 128]", "\"maxRectSize\": [0, 128]")
+                  .Error()
+                  .find("maxRectSize"),
+              std::string::npos);
+    EXPECT_NE(with("\"aimEasing\": \"InQuad\"", "\"aimEasing\": \"Wobbly\"").Error().find("Wobbly"),
+              std::string::npos);
+    const size_t start = good.find("\"textOffsets\"");
+    std::string noOffsets = good.substr(0, start) + "\"textOffsets\": []\n}\n";
+    Write(dir.Path() / "TowerSettings.json", noOffsets);
+    auto empty = TowerSettings::Load(dir.Path() / "TowerSettings.json");
+    ASSERT_FALSE(empty.Ok());
+    EXPECT_NE(empty.Error().find("textOffsets"), std::string::npos) << empty.Error();
+}
+
+}  // namespace
