@@ -6,9 +6,9 @@
 
 #include "Audio/SoundLibrary.h"
 #include "Bullets/BulletLibrary.h"
-#include "TempDir.h"
 #include "Tower/TowerSettings.h"
 #include "Tower/TowerSetup.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
