@@ -10,7 +10,6 @@
 #include "engine/core/Event.h"
 #include "engine/input/IPointerClickHandler.h"
 #include "engine/math/Vector.h"
-#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 
@@ -62,7 +61,8 @@ public:
 
     void SetInteractable(bool set) { isInteractable_ = set; }
     // While the game is paused with a box on screen, its animations go on in real time; the
-    // fall itself stays on game time.
+    // fall itself stays on game time. The bodies then tick on unscaled time themselves, so
+    // the animations never advance twice in a frame.
     void SetToUnscaledTime();
     void SetToNormalTime();
 
@@ -84,6 +84,8 @@ public:
     bool UpdatesUnscaled() const { return updateUnscaled_; }
     const Parts& GetParts() const { return parts_; }
 
+    // Counts the despawn wait down.
+    void Tick() override;
     void OnDestroy() override;
 
 private:
@@ -95,9 +97,8 @@ private:
     void PlaySound(const SoundData* sound) const;
     void PlayBox(const std::string& animation, bool loop);
     void PlayParachute(const std::string& animation, bool loop);
-    engine::Routine Despawn();
-    engine::Routine UpdateWithUnscaledTime();
-    void StopUnscaledRoutine();
+    void SetBodiesUnscaled(bool unscaled);
+    void FinishDespawn();
 
     Parts parts_;
     DropType type_ = DropType::Tower;
@@ -108,8 +109,9 @@ private:
     bool isClickable_ = false;
     bool isFalling_ = false;
     bool updateUnscaled_ = false;
-    engine::RoutineHandle unscaledRoutine_;
-    engine::RoutineHandle despawnRoutine_;
+    // Real-time seconds left of the despawn wait while the box is opening, else negative. A
+    // countdown in the tick instead of a routine, so that opening a box allocates nothing.
+    float despawnRemaining_ = -1.0f;
     Popup* popup_ = nullptr;
     const DropSettings* settings_ = nullptr;
 };

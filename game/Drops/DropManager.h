@@ -5,12 +5,14 @@
 // frame.
 //
 // The saved keys belong to this manager alone: "DropCount" is the number of listed boxes of
-// both kinds, "DropType{i}" and "DropData{i}" describe box i in spawn order. TowerManager keeps
-// its own count of unopened tower boxes without reading or writing "DropCount": it adds one on
-// every OnTowerDropSpawned (raised for a bought box and for every box restored at start, which
-// all happen after TowerManager's first frame since it comes earlier in the boot order) and
-// takes one off in SpawnTowerFromDrop. So after a restart its count equals the restored tower
-// boxes, whatever powerup boxes are mixed in.
+// both kinds, "DropType{i}" and "DropData{i}" describe box i in spawn order. Only unopened boxes
+// are listed: a box leaves the list in the frame it opens, the frame in which its content is
+// saved in its slot, so a game closed during the despawn wait neither loses nor doubles it.
+// TowerManager keeps its own count of unopened tower boxes without reading or writing "DropCount":
+// it adds one on every OnTowerDropSpawned (raised for a bought box and for every box restored at
+// start, which all happen after TowerManager's first frame since it comes earlier in the boot
+// order) and takes one off in SpawnTowerFromDrop. So after a restart its count equals the restored
+// tower boxes, whatever powerup boxes are mixed in.
 #pragma once
 
 #include <deque>
@@ -51,7 +53,8 @@ public:
     static inline engine::Event<DropController*> OnTowerDropSpawned;
     static inline engine::Event<DropController*> OnPowerupDropSpawned;
     // A powerup box opened: its content shows up at the item point and goes to the free powerup
-    // slot. The powerup side (PowerupManager.SpawnPowerupFromDrop) listens; until it exists
+    // slot. The powerup side (PowerupManager.SpawnPowerupFromDrop) listens and saves the powerup
+    // in its handler, since the box leaves the saved list in the same frame; until it exists
     // nothing takes the powerup, and the box still goes back to the pool.
     static inline engine::Event<engine::Transform*, Powerups::PowerupType> OnPowerupDropOpened;
 
@@ -72,6 +75,8 @@ public:
     DropController* DropPowerup(Powerups::PowerupType type);
     // Called by a box at the end of its despawn wait.
     void DespawnDrop(DropController& drop);
+    // Writes the list of unopened boxes; a box calls it as it opens.
+    void SaveDrops() const;
     DropController* GetController(const engine::SceneObject& target) const;
     void SetInteractableOnAll(bool set);
 
@@ -88,7 +93,6 @@ private:
     engine::Vector3 GetRandomTargetPosition() const;
     engine::Vector3 TargetAt(float distance) const;
     DropController* GetNewDrop(engine::Vector3& start, engine::Vector3& target);
-    void SaveDrops() const;
     void LoadDrops();
 
     static inline DropManager* instance_ = nullptr;

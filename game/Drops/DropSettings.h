@@ -5,14 +5,12 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "Audio/SoundData.h"
 #include "engine/content/ContentResult.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/ContactFilter.h"
-#include "engine/routine/Routine.h"
 #include "engine/tween/Ease.h"
 
 class SoundLibrary;
@@ -62,10 +60,6 @@ struct DropSettings {
     const SoundData* fallingSound = nullptr;
     const SoundData* landingSound = nullptr;
 
-    // The despawn wait, made from despawnWaitTime on first use and shared by every drop (and
-    // every copy of these settings).
-    const engine::Wait& DespawnWait() const;
-
     // Reads the file; sound names must be in `sounds`.
     static engine::ContentResult<DropSettings> Load(const std::filesystem::path& file,
                                                     const SoundLibrary& sounds);
@@ -73,9 +67,6 @@ struct DropSettings {
     // naming the first that is not, so a misspelt name stops start-up instead of showing a
     // bare box.
     std::string CheckAgainst(const engine::skeleton::SkeletonData& skeleton) const;
-
-private:
-    mutable std::shared_ptr<engine::Wait> despawnWait_;
 };
 
 }  // namespace Drops
