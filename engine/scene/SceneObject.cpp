@@ -11,13 +11,14 @@ SceneObject::SceneObject(Runtime& runtime, std::string name, int sceneIndex)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
-        if (!o->activeSelf_) {
-            return false;
+void SceneObject::RefreshActiveInHierarchy() {
+    activeInHierarchy_ = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    // An inactive child is inactive in the hierarchy whatever its parents do.
+    for (SceneObject* child : children_) {
+        if (child->activeSelf_) {
+            child->RefreshActiveInHierarchy();
         }
     }
-    return true;
 }
 
 void SceneObject::SetActive(bool active) {
@@ -26,6 +27,9 @@ void SceneObject::SetActive(bool active) {
     }
     bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    // The whole subtree is brought up to date before any OnEnable or OnDisable runs, so the
+    // handlers see the new state everywhere.
+    RefreshActiveInHierarchy();
     PropagateActiveChange(wasActive);
 }
 
@@ -64,12 +68,13 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         parent_->children_.push_back(this);
         sceneIndex_ = parent_->sceneIndex_;
     }
+    RefreshActiveInHierarchy();
     if (keepWorld) {
         transform_.SetPosition(position);
         transform_.SetRotation(rotation);
         Vector3 parentScale = parent_ ? parent_->transform_.LossyScale() : Vector3::One();
-        transform_.SetLocalScale({scale.x / parentScale.x, scale.y / parentScale.y,
-                                  scale.z / parentScale.z});
+        transform_.SetLocalScale(
+            {scale.x / parentScale.x, scale.y / parentScale.y, scale.z / parentScale.z});
     }
     PropagateActiveChange(wasActive);
 }
@@ -104,9 +109,11 @@ void SceneObject::Destroy() {
     }
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(std::unique_ptr<Component> component, bool ticks) {
     component->object_ = this;
-    runtime_.RegisterComponent(component.get());
+    if (ticks) {
+        runtime_.RegisterComponent(component.get());
+    }
     components_.push_back(std::move(component));
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,8 @@ public:
     int SceneIndex() const { return sceneIndex_; }
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date on every activation and reparenting: every component asks it every frame.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     SceneObject* Parent() const { return parent_; }
@@ -44,7 +46,10 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        // Only components that override Tick (in T or a base between it and Component) join
+        // the frame's tick list: pictures, colliders and the like never pay for it.
+        constexpr bool ticks = !std::is_same_v<decltype(&T::Tick), void (Component::*)()>;
+        Attach(std::move(component), ticks);
         return ref;
     }
 
@@ -83,14 +88,17 @@ public:
 
 private:
     friend class Runtime;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, bool ticks);
     void PropagateActiveChange(bool wasActive);
+    // Recomputes the cached flag of this object and of its active descendants.
+    void RefreshActiveInHierarchy();
     void DetachFromParent();
 
     Runtime& runtime_;
     std::string name_;
     int sceneIndex_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;

@@ -9,3 +9,59 @@ TEST(RuntimeTest, Builds) {
     runtime.Step(1.0f / 60.0f);
     EXPECT_EQ(runtime.GetTime().FrameCount(), 1);
 }
+
+namespace {
+
+class Counter : public engine::Component {
+public:
+    void Tick() override { ++ticks; }
+    int ticks = 0;
+};
+// Ticks through its base: it must stay on the tick list.
+class CounterChild : public Counter {};
+
+// Asks, when enabled, whether a child below is active: the answer must already be the new one.
+class ChildWatcher : public engine::Component {
+public:
+    void OnEnable() override { childActiveOnEnable = watched->ActiveInHierarchy(); }
+    engine::SceneObject* watched = nullptr;
+    bool childActiveOnEnable = false;
+};
+
+}  // namespace
+
+TEST(RuntimeTest, ComponentsTickWhenTheyOrABaseOverrideTickAndTheirTreeIsActive) {
+    engine::Runtime runtime;
+    engine::SceneObject& root = runtime.CreateObject("root");
+    engine::SceneObject& leaf = runtime.CreateObject("leaf", &runtime.CreateObject("mid", &root));
+    auto& direct = leaf.AddComponent<Counter>();
+    auto& inherited = leaf.AddComponent<CounterChild>();
+    runtime.Step(1.0f / 60.0f);
+    root.SetActive(false);
+    runtime.Step(1.0f / 60.0f);
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    root.SetActive(true);
+    runtime.Step(1.0f / 60.0f);
+    EXPECT_EQ(direct.ticks, 2);
+    EXPECT_EQ(inherited.ticks, 2);
+
+    // Moving under an inactive parent deactivates; moving out again reactivates.
+    engine::SceneObject& off = runtime.CreateObject("off");
+    off.SetActive(false);
+    leaf.SetParent(&off);
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    leaf.SetParent(&root);
+    EXPECT_TRUE(leaf.ActiveInHierarchy());
+}
+
+TEST(RuntimeTest, EnableHandlersSeeTheWholeSubtreeActiveAlready) {
+    engine::Runtime runtime;
+    engine::SceneObject& root = runtime.CreateObject("root");
+    engine::SceneObject& child = runtime.CreateObject("child", &root);
+    engine::SceneObject& grandchild = runtime.CreateObject("grandchild", &child);
+    auto& watcher = child.AddComponent<ChildWatcher>();
+    watcher.watched = &grandchild;
+    root.SetActive(false);
+    root.SetActive(true);
+    EXPECT_TRUE(watcher.childActiveOnEnable);
+}
