@@ -82,6 +82,8 @@ public:
     engine::Transform* BodyTransform() const { return bodyTransform_; }
 
 private:
+    // The look of the tier: its child of the tier parent, its body, its number and its size.
+    void LoadCurrentTier();
     void UpdateTarget(EnemyController* newTarget);
     void TransitionToShooting();
     void CheckForTarget();
@@ -100,4 +102,5 @@ private:
     engine::ScopedConnection targetForController_;
     engine::ScopedConnection targetForAiming_;
     engine::ScopedConnection targetForShooting_;
+    engine::ScopedConnection speedAchieved_;
 };

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "Systems/Manager.h"
@@ -100,6 +101,10 @@ private:
     void UpgradeTier(int newTier);
     void BuyTowerWithoutDrop();
     void ChangeDropCount(int count);
+    void RegisterEvents();
+    int DrawTier() const;
+    TowerController* TakeFromPool();
+    void ReturnToPool(TowerController& tower);
 
     static inline TowerManager* instance_ = nullptr;
 
@@ -117,8 +122,14 @@ private:
     int maxUnlockedTier_ = 1;
     double towerPrice_ = 0.0;
     std::vector<TowerController*> activeTowers_;
-    std::deque<TowerController*> towerPool_;
+    // Inactive towers, first in first out: a ring over a vector of the pool's size, so taking and
+    // returning towers never allocates.
+    std::vector<TowerController*> towerPool_;
+    size_t poolHead_ = 0;
+    size_t poolCount_ = 0;
+    std::unordered_map<const engine::SceneObject*, TowerController*> controllerDict_;
     // A deque, so that the records never move and pointers to them stay good as tiers grow.
     std::deque<TowerStats> tierList_;
     WaveManager* waveManager_ = nullptr;
+    std::vector<engine::ScopedConnection> connections_;
 };

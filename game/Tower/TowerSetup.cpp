@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "Bullets/BulletLibrary.h"
+#include "Tower/TowerLooks.h"
 #include "engine/content/ContentReader.h"
 
 namespace {
@@ -80,9 +81,30 @@ Result TowerSetup::LoadAll(const std::filesystem::path& folder, const BulletLibr
         if (!reader.Ok()) {
             return Result::Failure(reader.Error());
         }
+        setup.fileName = file.filename().string();
         setup.totalDamage = TotalDamageText(setup.bulletPoints);
         setup.SetID(static_cast<int>(setups.size()));
         setups.push_back(std::move(setup));
     }
     return Result::Success(std::move(setups));
+}
+
+std::string TowerSetup::CheckAgainst(const std::vector<TowerSetup>& setups, const TowerLooks& looks,
+                                     const std::filesystem::path& folder) {
+    if (setups.size() != looks.looks.size()) {
+        return folder.string() + ": has " + std::to_string(setups.size()) +
+               " looks but the tower looks draw " + std::to_string(looks.looks.size());
+    }
+    for (size_t i = 0; i < setups.size(); ++i) {
+        const size_t drawn = looks.looks[i].barrels.size();
+        for (const PointData& point : setups[i].BulletPoints()) {
+            if (static_cast<size_t>(point.pointID) >= drawn) {
+                return (folder / setups[i].fileName).string() + ": pointID " +
+                       std::to_string(point.pointID) + " names a barrel that look \"" +
+                       looks.looks[i].name + "\" does not draw (it has " + std::to_string(drawn) +
+                       ")";
+            }
+        }
+    }
+    return {};
 }

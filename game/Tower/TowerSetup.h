@@ -12,6 +12,7 @@
 
 class BulletLibrary;
 struct BulletSetup;
+struct TowerLooks;
 
 struct PointData {
     // Index of the barrel child under the tower's body.
@@ -31,6 +32,8 @@ public:
     const std::vector<PointData>& BulletPoints() const { return bulletPoints; }
 
     std::vector<PointData> bulletPoints;
+    // The file the look was read from, for messages.
+    std::string fileName;
     // For the designers only: the barrels' damage fractions summed, as "{0}%".
     std::string totalDamage;
 
@@ -38,6 +41,10 @@ public:
     // without looks, or a barrel naming an unknown bullet, is a content error.
     static engine::ContentResult<std::vector<TowerSetup>> LoadAll(
         const std::filesystem::path& folder, const BulletLibrary& bullets);
+    // Empty when the drawn looks match these one for one and every barrel named here is drawn;
+    // else one line saying the first mismatch.
+    static std::string CheckAgainst(const std::vector<TowerSetup>& setups, const TowerLooks& looks,
+                                    const std::filesystem::path& folder);
 
 private:
     int id_ = 0;

@@ -1,0 +1,429 @@
+#include "Tower/TowerManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Board/SlotController.h"
+#include "Board/SlotManager.h"
+#include "Coins/MoneyManager.h"
+#include "Drops/DropManager.h"
+#include "Systems/BalanceSettings.h"
+#include "Systems/InputManager.h"
+#include "Systems/LoadManager.h"
+#include "Systems/WaveManager.h"
+#include "Tools/Utils.h"
+#include "Tower/TowerAnimator.h"
+#include "Tower/TowerController.h"
+#include "Tower/TowerDragger.h"
+#include "Tower/TowerSettings.h"
+#include "UI/Views/ViewManager.h"
+#include "UI/Views/ViewScript.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+
+constexpr const char* kTowerCountKey = "TowerCount";
+constexpr const char* kCurrentTierKey = "CurrentTier";
+constexpr const char* kMaxUnlockedTierKey = "MaxUnlockedTier";
+
+std::string TierKey(size_t index) {
+    return "TowerTier" + std::to_string(index);
+}
+
+std::string SlotKey(size_t index) {
+    return "TowerSlot" + std::to_string(index);
+}
+
+engine::PreferenceStore& Prefs() {
+    return engine::Runtime::Current().Prefs();
+}
+
+void LogError(const std::string& line) {
+    engine::Runtime::Current().GetLog().Error(line);
+}
+
+}  // namespace
+
+TowerManager::TowerManager(TowerTemplate towerTemplate, engine::SceneObject& towerParent,
+                           const std::vector<TowerSetup>& setups,
+                           std::vector<const engine::Sprite*> towerSprites,
+                           const TowerSettings& settings, const BalanceSettings& balance,
+                           bool skipDrops, bool preloadStats)
+    : towerTemplate_(std::move(towerTemplate)),
+      towerParent_(towerParent),
+      setupList_(setups),
+      towerSprites_(std::move(towerSprites)),
+      settings_(settings),
+      balance_(balance),
+      skipDrops_(skipDrops),
+      preloadStats_(preloadStats) {}
+
+TowerManager::~TowerManager() {
+    if (instance_ == this) {
+        instance_ = nullptr;
+    }
+}
+
+void TowerManager::Initialize() {
+    instance_ = this;
+    LoadTiers();
+    RegisterEvents();
+    CreateTowers();
+}
+
+void TowerManager::Tick() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    waveManager_ = WaveManager::Instance();
+    LoadValues();
+    UpdatePrice();
+    LoadTowers();
+}
+
+void TowerManager::LoadTiers() {
+    tierList_.clear();
+    TowerStats first;
+    first.tier = 1;
+    first.setup = setupList_.empty() ? nullptr : &setupList_.front();
+    first.damage = balance_.baseDamage;
+    first.timeLength = balance_.baseTimeLength;
+    first.skinID = 0;
+    tierList_.push_back(first);
+    if (preloadStats_) {
+        while (tierList_.size() < setupList_.size()) {
+            AddTier();
+        }
+    }
+}
+
+void TowerManager::AddTier() {
+    const TowerStats& last = tierList_.back();
+    TowerStats next;
+    next.tier = last.tier + 1;
+    const int looks = std::max(static_cast<int>(setupList_.size()), 1);
+    const int k = std::min(next.tier, looks);
+    next.skinID = k - 1;
+    next.setup = setupList_.empty() ? nullptr : &setupList_[static_cast<size_t>(k - 1)];
+    next.damage = last.damage * static_cast<double>(balance_.damageMultiplier);
+    next.timeLength =
+        std::max(last.timeLength - balance_.timeLengthStep, balance_.minimumTimeLength);
+    tierList_.push_back(next);
+}
+
+const TowerStats& TowerManager::GetTierStats(int tier) {
+    // A tier below 1 can only come from a damaged save; it gets the first tier.
+    if (tier < 1) {
+        LogError("Tower tier " + std::to_string(tier) + " does not exist; tier 1 is used");
+        tier = 1;
+    }
+    while (static_cast<int>(tierList_.size()) < tier) {
+        AddTier();
+    }
+    return tierList_[static_cast<size_t>(tier - 1)];
+}
+
+void TowerManager::RegisterEvents() {
+    connections_.clear();
+    // A view opening over the board ends a drag in progress, so no tower stays held under it.
+    if (ViewManager* views = ViewManager::Instance()) {
+        for (ViewType type : {ViewType::WaveFailed, ViewType::BuyPlot, ViewType::Settings}) {
+            if (ViewScript* view = views->GetView(type)) {
+                connections_.emplace_back(view->OnViewOpened.Subscribe([] {
+                    if (DragController* drag = InputManager::DragController()) {
+                        drag->TryEndDrag();
+                    }
+                }));
+            }
+        }
+    }
+    // Every tower box that starts to fall, bought now or restored from the save by the drop
+    // manager, is one more unopened box; opening one takes it off (SpawnTowerFromDrop). So the
+    // count needs no saved key of its own and matches the boxes after a restart.
+    connections_.emplace_back(Drops::DropManager::OnTowerDropSpawned.Subscribe(
+        [this](Drops::DropController*) { ChangeDropCount(dropCount_ + 1); }));
+}
+
+void TowerManager::CreateTowers() {
+    SlotManager* slots = SlotManager::Instance();
+    if (slots == nullptr) {
+        LogError("TowerManager needs the board (SlotManager) initialized before it");
+        return;
+    }
+    const size_t count = static_cast<size_t>(slots->SlotCount());
+    towerPool_.assign(count, nullptr);
+    poolHead_ = 0;
+    poolCount_ = 0;
+    activeTowers_.clear();
+    activeTowers_.reserve(count);
+    controllerDict_.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        TowerController& tower = towerTemplate_(towerParent_, static_cast<int>(i));
+        tower.Object().SetName("Tower (" + std::to_string(i) + ")");
+        tower.Initialize();
+        controllerDict_.emplace(&tower.Object(), &tower);
+        ReturnToPool(tower);
+        tower.Deactivate();
+    }
+}
+
+TowerController* TowerManager::TakeFromPool() {
+    if (poolCount_ == 0) {
+        return nullptr;
+    }
+    TowerController* tower = towerPool_[poolHead_];
+    poolHead_ = (poolHead_ + 1) % towerPool_.size();
+    --poolCount_;
+    return tower;
+}
+
+void TowerManager::ReturnToPool(TowerController& tower) {
+    towerPool_[(poolHead_ + poolCount_) % towerPool_.size()] = &tower;
+    ++poolCount_;
+}
+
+void TowerManager::LoadValues() {
+    engine::PreferenceStore& prefs = Prefs();
+    currentTier_ = std::max(prefs.GetInt(kCurrentTierKey, 1), 1);
+    maxUnlockedTier_ = std::max(prefs.GetInt(kMaxUnlockedTierKey, 1), 1);
+    OnCurrentTierChanged.Raise(currentTier_);
+    // Tower boxes restored by the drop manager arrive through OnTowerDropSpawned, so the count is
+    // whatever they have made it by now.
+    OnTowerDropCountChanged.Raise(dropCount_);
+    if (LoadManager::CheatsEnabled()) {
+        skipDrops_ = true;
+    }
+}
+
+void TowerManager::UpdatePrice() {
+    const double maxValue = waveManager_ != nullptr ? waveManager_->MaxReachedValue() : 0.0;
+    towerPrice_ =
+        Utils::RoundToMultipleOfFive(maxValue * static_cast<double>(balance_.towerPriceRatio));
+    OnTowerPriceChanged.Raise(towerPrice_);
+}
+
+void TowerManager::LoadTowers() {
+    SlotManager* slots = SlotManager::Instance();
+    engine::PreferenceStore& prefs = Prefs();
+    const int count = prefs.GetInt(kTowerCountKey, 0);
+    if (slots == nullptr || count <= 0) {
+        return;
+    }
+    // Everything is read before the first tower is placed: placing saves the list again.
+    struct SavedTower {
+        int tier;
+        int slotID;
+    };
+    std::vector<SavedTower> saved;
+    saved.reserve(static_cast<size_t>(std::min(count, slots->SlotCount() + 1)));
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+        saved.push_back({prefs.GetInt(TierKey(i), 1), prefs.GetInt(SlotKey(i), 0)});
+    }
+    // Play never saves a tower on a slot outside the board, two on one slot, one on a slot that
+    // is not open, or a tier below 1. Such an entry is left out with one line and the others
+    // come back; the saves made while placing drop it from the store's list.
+    for (size_t i = 0; i < saved.size(); ++i) {
+        const SavedTower& entry = saved[i];
+        const std::string which = "Saved tower " + std::to_string(i) + " (tier " +
+                                  std::to_string(entry.tier) + ", slot " +
+                                  std::to_string(entry.slotID) + ")";
+        if (entry.slotID < 0 || entry.slotID >= slots->SlotCount()) {
+            LogError(which + " is left out: the board has no such slot");
+            continue;
+        }
+        SlotController* slot = slots->GetController(entry.slotID);
+        if (slot == nullptr) {
+            LogError(which + " is left out: the board has no such slot");
+        } else if (slot->Tower() != nullptr) {
+            LogError(which + " is left out: the slot already holds a tower");
+        } else if (slot->State() == SlotState::Hidden || slot->State() == SlotState::Locked) {
+            LogError(which + " is left out: the slot is not open");
+        } else if (entry.tier < 1) {
+            LogError(which + " is left out: there is no such tier");
+        } else {
+            TowerController& tower = SpawnTower(TowerAnimator::GetSlotPositionWithOffset(*slot),
+                                                GetTierStats(entry.tier));
+            slot->SetTower(&tower);
+            tower.SetSlot(slot);
+        }
+    }
+}
+
+TowerController& TowerManager::SpawnTower(engine::Vector3 position, const TowerStats& stats) {
+    // Callers make a tower only for a free slot, and the pool has one tower per slot.
+    TowerController& tower = *TakeFromPool();
+    tower.Activate(position, stats);
+    activeTowers_.push_back(&tower);
+    OnTowerCountChanged.Raise(static_cast<int>(activeTowers_.size()));
+    return tower;
+}
+
+void TowerManager::DespawnTower(TowerController& tower) {
+    tower.Deactivate();
+    ReturnToPool(tower);
+    std::erase(activeTowers_, &tower);
+    OnTowerCountChanged.Raise(static_cast<int>(activeTowers_.size()));
+}
+
+int TowerManager::DrawTier() const {
+    const int wave = waveManager_ != nullptr ? waveManager_->Wave() : 1;
+    const int chaosStart =
+        waveManager_ != nullptr ? waveManager_->ChaosStart() : balance_.chaosFullAtWave;
+    return balance_.tierChance.GetRandomTier(currentTier_, wave, chaosStart);
+}
+
+void TowerManager::BuyTower() {
+    if (skipDrops_) {
+        BuyTowerWithoutDrop();
+        return;
+    }
+    Drops::DropManager* drops = Drops::DropManager::Instance();
+    if (drops == nullptr) {
+        LogError("A tower cannot be bought: the game has no drop manager");
+        return;
+    }
+    const TowerStats& stats = GetTierStats(DrawTier());
+    // The box raises OnTowerDropSpawned, which counts it. No box, no charge.
+    if (drops->DropTower(stats) == nullptr) {
+        return;
+    }
+    if (Coins::MoneyManager* money = Coins::MoneyManager::Instance()) {
+        money->SubtractValue(towerPrice_);
+    }
+    UpdatePrice();
+}
+
+void TowerManager::BuyTowerWithoutDrop() {
+    SlotManager* slots = SlotManager::Instance();
+    SlotController* slot = slots != nullptr ? slots->FreeTowerSlot() : nullptr;
+    // The buy buttons check for room first; without it nothing is made and nothing is charged.
+    if (slot == nullptr || poolCount_ == 0) {
+        LogError("A tower cannot be bought: the board has no free tower slot");
+        return;
+    }
+    const TowerStats& stats = GetTierStats(DrawTier());
+    TowerController& tower = SpawnTower(TowerAnimator::GetSlotPositionWithOffset(*slot), stats);
+    OnTowerAdded.Raise(&tower);
+    slot->SetTower(&tower);
+    tower.SetSlot(slot);
+    if (Coins::MoneyManager* money = Coins::MoneyManager::Instance()) {
+        money->SubtractValue(towerPrice_);
+    }
+    UpdatePrice();
+}
+
+void TowerManager::SpawnTowerFromDrop(engine::Transform& itemPoint, const TowerStats& stats,
+                                      const Drops::DropSettings& dropSettings) {
+    SlotManager* slots = SlotManager::Instance();
+    SlotController* slot = slots != nullptr ? slots->FreeTowerSlot() : nullptr;
+    // The box opens only while a tower slot is free; should it open without one, the tower stays
+    // in its box rather than flying nowhere, and the box still counts as unopened.
+    if (slot == nullptr || poolCount_ == 0) {
+        LogError("A tower box opened with no free tower slot; its tower is not placed");
+        return;
+    }
+    TowerController& tower = SpawnTower(itemPoint.Position(), stats);
+    tower.Animator().MoveFromDropToSlot(*slot, dropSettings);
+    // At once, not on arrival: the slot counts as taken, so the next box goes elsewhere.
+    slot->SetTower(&tower);
+    OnTowerAdded.Raise(&tower);
+    ChangeDropCount(dropCount_ - 1);
+}
+
+void TowerManager::ChangeDropCount(int count) {
+    dropCount_ = std::max(count, 0);
+    OnTowerDropCountChanged.Raise(dropCount_);
+}
+
+void TowerManager::MergeTowers(TowerController& primary, TowerController& secondary) {
+    UpgradeTower(primary);
+    DespawnTower(secondary);
+    SaveTowers();
+}
+
+void TowerManager::UpgradeTower(TowerController& tower) {
+    const TowerStats& stats = GetTierStats(tower.Tier() + 1);
+    tower.PrepareForUpgrade();
+    tower.Activate(tower.GetTransform().Position(), stats);
+    if (stats.tier > maxUnlockedTier_) {
+        UpgradeTier(stats.tier);
+    }
+}
+
+void TowerManager::UpgradeTier(int newTier) {
+    engine::PreferenceStore& prefs = Prefs();
+    maxUnlockedTier_ = newTier;
+    prefs.SetInt(kMaxUnlockedTierKey, maxUnlockedTier_);
+    currentTier_ = std::max(1, maxUnlockedTier_ - balance_.tierStep);
+    OnCurrentTierChanged.Raise(currentTier_);
+    prefs.SetInt(kCurrentTierKey, currentTier_);
+}
+
+void TowerManager::TrashTower(TowerController& tower) {
+    DespawnTower(tower);
+    SaveTowers();
+}
+
+void TowerManager::SaveTowers() {
+    engine::PreferenceStore& prefs = Prefs();
+    prefs.SetInt(kTowerCountKey, static_cast<int>(activeTowers_.size()));
+    for (size_t i = 0; i < activeTowers_.size(); ++i) {
+        const TowerController& tower = *activeTowers_[i];
+        prefs.SetInt(TierKey(i), tower.Tier());
+        // Every active tower has taken its slot, at least in advance, before a save sees it; a
+        // slot of -1 would be left out on the next start.
+        prefs.SetInt(SlotKey(i), tower.Slot() != nullptr ? tower.Slot()->ID() : -1);
+    }
+}
+
+bool TowerManager::CanMerge(const TowerController& a, const TowerController& b) {
+    return a.Tier() == b.Tier();
+}
+
+TowerController* TowerManager::GetController(const engine::SceneObject& target) const {
+    auto it = controllerDict_.find(&target);
+    return it != controllerDict_.end() ? it->second : nullptr;
+}
+
+const engine::Sprite* TowerManager::GetTowerSprite(int tier) const {
+    if (towerSprites_.empty()) {
+        return nullptr;
+    }
+    const int count = static_cast<int>(towerSprites_.size());
+    return towerSprites_[static_cast<size_t>(std::clamp(tier, 1, count) - 1)];
+}
+
+void TowerManager::SetTierScale(engine::Transform& target, const engine::Sprite& sprite,
+                                engine::Vector2 maxRectSize) {
+    target.SetLocalScale(engine::Vector3::One());
+    const float width = sprite.pixelSize.x;
+    const float height = sprite.pixelSize.y;
+    float scale = 1.0f;
+    float k = 1.0f;
+    if (maxRectSize.x < width) {
+        k = maxRectSize.x / width;
+        scale *= k;
+    }
+    if (maxRectSize.y < k * height) {
+        scale *= maxRectSize.y / (k * height);
+    }
+    target.SetLocalScale({scale, scale, scale});
+}
+
+void TowerManager::SetCanBePickedUpOnAll(bool set) {
+    for (TowerController* tower : activeTowers_) {
+        tower->Dragger().SetCanBePickedUp(set);
+    }
+}
+
+void TowerManager::UpgradeButton() {
+    UpgradeTier(std::max(balance_.tierStep + 1, maxUnlockedTier_) + 1);
+}
+
+void TowerManager::DowngradeButton() {
+    UpgradeTier(std::max(1, maxUnlockedTier_ - 1));
+}
