@@ -309,4 +309,22 @@ TEST(TowerShootingTest, WithThePoolEmptyADueBarrelSkipsItsShotAndKeepsItsRhythm)
     EXPECT_DOUBLE_EQ(game.target->ExpectedDamage(), 100.0);
 }
 
+// A look naming a barrel its body does not have fires with the barrels it has, and says so.
+TEST(TowerShootingTest, ALookBarrelMissingFromTheBodyIsSkippedWithOneLine) {
+    ShootingGame game;
+    TowerStats stats = game.Tier({0.0f, 0.5f}, 1.5f);
+    TowerSetup setup = *stats.setup;
+    setup.bulletPoints[0].pointID = 7;
+    stats.setup = &setup;
+    game.runtime.GetLog().Clear();
+    game.Arm(stats);
+    EXPECT_EQ(game.shooting->PointCount(), 1);
+    EXPECT_EQ(game.shooting->PrimaryID(), 0);
+    ASSERT_EQ(game.runtime.GetLog().Lines().size(), 1u);
+    EXPECT_TRUE(game.runtime.GetLog().Contains("barrel 7"));
+    game.shooting->StartShooting();
+    game.Run(12);
+    EXPECT_EQ(game.FramesOf(1), (std::vector<int>{7}));
+}
+
 }  // namespace
