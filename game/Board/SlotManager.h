@@ -4,6 +4,7 @@
 // before the managers that place towers, powerups and drops.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "Systems/Manager.h"
@@ -59,6 +60,19 @@ public:
     void SetClickableOnAll(bool set);
 
 private:
+    void Subscribe();
+    void SetupSlots();
+    void SetupUnlocking();
+    void CheckSlots();
+    void SetFreeTowerSlot(SlotController* slot);
+    void SetFreePowerupSlot(SlotController* slot);
+    void SetupSlotPrice();
+    void IncreaseSlotPrice();
+    void UnlockSlot();
+    void ShowNextLockedSlot();
+    void RevealOwedPlots();
+    engine::Routine NextLockedRoutine(SlotController& slot);
+
     static inline SlotManager* instance_ = nullptr;
 
     engine::SceneObject& spriteSlotParent_;
@@ -81,6 +95,8 @@ private:
     std::vector<SlotController*> panelSlots_;
     std::vector<SlotController*> spriteSlots_;
     std::vector<SlotController*> slotList_;
+    std::unordered_map<const engine::SceneObject*, SlotController*> slotDict_;
+    engine::Wait nextWait_;
     bool started_ = false;
     engine::ScopedConnection stateChanged_;
     engine::ScopedConnection slotClicked_;

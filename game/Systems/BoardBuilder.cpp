@@ -4,12 +4,18 @@
 #include <numbers>
 #include <string>
 
+#include "Board/SlotAnimator.h"
+#include "Board/SlotController.h"
+#include "Board/SlotSettings.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Color.h"
 #include "engine/path/PolylinePath.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -57,6 +63,8 @@ constexpr const char* kDropStartName = "Drop Start Point";
 constexpr const char* kDropEndName = "Drop End Point";
 constexpr const char* kDropOnboardingName = "Drop Onboarding Point";
 constexpr const char* kPopupName = "Popup Point";
+constexpr const char* kGroundSlotsName = "Ground Slots";
+constexpr const char* kPanelSlotsName = "Panel Slots";
 
 float DegreesOf(Vector2 direction) {
     return std::atan2(direction.y, direction.x) * 180.0f / std::numbers::pi_v<float>;
@@ -98,6 +106,14 @@ PathManager::Setup BoardBuilder::FindPathSetup(const engine::SceneObject& board)
     setup.dropOnboardingPoint = MarkerOf(markers, kDropOnboardingName);
     setup.popupPoint = MarkerOf(markers, kPopupName);
     return setup;
+}
+
+engine::SceneObject* BoardBuilder::FindGroundSlots(const engine::SceneObject& board) {
+    return board.Find(kGroundSlotsName);
+}
+
+engine::SceneObject* BoardBuilder::FindPanelSlots(const engine::SceneObject& hud) {
+    return hud.Find(kPanelSlotsName);
 }
 
 void BoardBuilder::BuildPath(engine::SceneObject& board) const {
@@ -199,7 +215,7 @@ void BoardBuilder::BuildRoadEnds(engine::SceneObject& board) const {
 
 void BoardBuilder::BuildGroundSlots(engine::SceneObject& board) const {
     engine::Runtime& runtime = board.GetRuntime();
-    engine::SceneObject& parent = runtime.CreateObject("Ground Slots", &board);
+    engine::SceneObject& parent = runtime.CreateObject(kGroundSlotsName, &board);
     for (size_t i = 0; i < layout_.groundSlots.size(); ++i) {
         const BoardLayout::GroundSlot& slot = layout_.groundSlots[i];
         engine::SceneObject& object =
@@ -215,8 +231,36 @@ void BoardBuilder::BuildGroundSlots(engine::SceneObject& board) const {
         if (locked != nullptr) {
             locked->Object().SetActive(slot.start != BoardLayout::SlotStart::Free);
         }
+        // A tap on a locked plot finds the slot through this box, the size of the pad.
+        if (free != nullptr && free->sprite) {
+            object.AddComponent<engine::BoxCollider2D>(free->sprite->WorldSize());
+        }
         object.SetActive(slot.start != BoardLayout::SlotStart::Hidden);
+        AddSlotParts(object, SlotType::Sprite2D, slot.start);
     }
+}
+
+void BoardBuilder::AddSlotParts(engine::SceneObject& slot, SlotType type,
+                                BoardLayout::SlotStart start) const {
+    if (slotSettings_ == nullptr) {
+        return;
+    }
+    if (slotSettings_->animations != nullptr) {
+        auto& animator = slot.AddComponent<engine::Animator>(slotSettings_->animations);
+        if (type == SlotType::Sprite2D) {
+            // The slot's looks are its children; a fade reaches both.
+            std::vector<engine::SpriteRenderer*> looks;
+            slot.GetComponentsInChildren(looks, true);
+            animator.SetAlphaSetter([looks](float alpha) {
+                for (engine::SpriteRenderer* look : looks) {
+                    look->color.a = alpha;
+                }
+            });
+        }
+    }
+    auto& animator = slot.AddComponent<SlotAnimator>();
+    slot.AddComponent<SlotController>(type, static_cast<SlotState>(start), *slotSettings_, animator,
+                                      slotSettings_->clickSound);
 }
 
 void BoardBuilder::BuildDecorations(engine::SceneObject& board) const {
@@ -242,16 +286,29 @@ void BoardBuilder::BuildPanel(engine::SceneObject& hud) const {
     engine::Image& panel = AddImage(hud, "Panel", layout_.panel, "hud/panel");
     engine::SceneObject& panelObject = panel.Object();
     // The slots' parent spans the panel, so slot places are panel coordinates.
-    engine::SceneObject& slots = panelObject.GetRuntime().CreateObject("Panel Slots", &panelObject);
+    engine::SceneObject& slots =
+        panelObject.GetRuntime().CreateObject(kPanelSlotsName, &panelObject);
     auto& slotsRect = slots.AddComponent<engine::RectTransform>();
     slotsRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     slotsRect.SetSizeDelta({0.0f, 0.0f});
     slotsRect.SetAnchoredPosition({0.0f, 0.0f});
     for (size_t i = 0; i < layout_.panelSlots.size(); ++i) {
         const BoardLayout::PanelSlot& slot = layout_.panelSlots[i];
+        // The slot itself is an invisible catcher of taps; its first child is the usable look,
+        // its second the plot for sale, as on the ground.
         engine::Image& image =
             AddImage(slots, "Panel Slot " + std::to_string(i), slot.place, "hud/panel_slot");
-        image.Object().SetActive(slot.start != BoardLayout::SlotStart::Hidden);
+        image.sprite.reset();
+        image.color.a = 0.0f;
+        engine::SceneObject& object = image.Object();
+        const BoardLayout::UiPlace fill{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {}};
+        AddImage(object, "Free Look", fill, "hud/panel_slot").raycastTarget = false;
+        AddImage(object, "Locked Look", fill, "board/slot_locked").raycastTarget = false;
+        object.Children()[0]->SetActive(slot.start == BoardLayout::SlotStart::Free);
+        object.Children()[1]->SetActive(slot.start != BoardLayout::SlotStart::Free);
+        object.AddComponent<engine::CanvasGroup>();
+        object.SetActive(slot.start != BoardLayout::SlotStart::Hidden);
+        AddSlotParts(object, SlotType::ImageUI, slot.start);
     }
     AddImage(panelObject, "Buy Button", layout_.buyButton, "hud/buy_button");
     AddImage(panelObject, "Bin", layout_.bin, "hud/bin");

@@ -10,6 +10,8 @@
 
 #include <string_view>
 
+#include "Board/SlotState.h"
+#include "Board/SlotType.h"
 #include "Systems/BoardLayout.h"
 #include "Systems/PathManager.h"
 
@@ -20,16 +22,24 @@ class SpriteRenderer;
 class Image;
 }  // namespace engine
 
+struct SlotSettings;
+
 class BoardBuilder {
 public:
-    BoardBuilder(const BoardLayout& layout, const engine::SpriteCatalog& sprites)
-        : layout_(layout), sprites_(sprites) {}
+    // Without slot settings the slots are only pictures (boards built for the path alone).
+    BoardBuilder(const BoardLayout& layout, const engine::SpriteCatalog& sprites,
+                 const SlotSettings* slotSettings = nullptr)
+        : layout_(layout), sprites_(sprites), slotSettings_(slotSettings) {}
 
     // World pieces go under `board`, the HUD and the panel under `hud` (a canvas element).
     void Build(engine::SceneObject& board, engine::SceneObject& hud) const;
 
     // The path source and markers of a board built here, as PathManager takes them.
     static PathManager::Setup FindPathSetup(const engine::SceneObject& board);
+    // The parents of the ground slots (under the board) and of the panel slots (under the HUD);
+    // nullptr when not built here.
+    static engine::SceneObject* FindGroundSlots(const engine::SceneObject& board);
+    static engine::SceneObject* FindPanelSlots(const engine::SceneObject& hud);
 
 private:
     void BuildPath(engine::SceneObject& board) const;
@@ -39,6 +49,9 @@ private:
     void BuildDecorations(engine::SceneObject& board) const;
     void BuildHud(engine::SceneObject& hud) const;
     void BuildPanel(engine::SceneObject& hud) const;
+    // The slot's animator, visuals and controller; its first child must be the usable look and
+    // its second the plot look.
+    void AddSlotParts(engine::SceneObject& slot, SlotType type, BoardLayout::SlotStart start) const;
 
     // A world sprite on a new child object; nullptr (and an error line) if the sprite is missing.
     engine::SpriteRenderer* AddSprite(engine::SceneObject& parent, std::string_view objectName,
@@ -49,4 +62,5 @@ private:
 
     const BoardLayout& layout_;
     const engine::SpriteCatalog& sprites_;
+    const SlotSettings* slotSettings_;
 };

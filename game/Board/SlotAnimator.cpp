@@ -1,0 +1,90 @@
+#include "Board/SlotAnimator.h"
+
+#include "Board/SlotController.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/SceneObject.h"
+
+const int32_t SlotAnimator::ShowAnimation = engine::Animator::StringToHash("Show");
+const int32_t SlotAnimator::UnlockAnimation = engine::Animator::StringToHash("Unlock");
+const int32_t SlotAnimator::HiddenAnimation = engine::Animator::StringToHash("Hidden");
+const int32_t SlotAnimator::LockedAnimation = engine::Animator::StringToHash("Locked");
+const int32_t SlotAnimator::FreeAnimation = engine::Animator::StringToHash("Free");
+
+void SlotAnimator::Initialize(SlotController& controller) {
+    animator_ = Object().GetComponent<engine::Animator>();
+    controller_ = &controller;
+    if (animator_ != nullptr) {
+        animator_->SetClipEndHandler(
+            [this](const engine::AnimationState& state) { OnClipEnded(state.hash); });
+    }
+    isVisible_ = controller.State() != SlotState::Hidden;
+    UpdateAnimation();
+}
+
+void SlotAnimator::UpdateAnimation() {
+    switch (controller_->State()) {
+        case SlotState::Free:
+        case SlotState::Occupied:
+            Play(FreeAnimation);
+            break;
+        case SlotState::Locked:
+            Play(LockedAnimation);
+            break;
+        case SlotState::Hidden:
+            break;
+    }
+}
+
+void SlotAnimator::Hide() {
+    isVisible_ = false;
+    Play(HiddenAnimation);
+}
+
+void SlotAnimator::Show() {
+    if (isVisible_) {
+        return;
+    }
+    Object().SetActive(true);
+    Play(ShowAnimation);
+    isVisible_ = true;
+}
+
+void SlotAnimator::Unlock() {
+    Play(UnlockAnimation);
+}
+
+void SlotAnimator::OnShowAnimationFinished() {
+    controller_->ChangeState(SlotState::Locked);
+    UpdateAnimation();
+}
+
+void SlotAnimator::OnUnlockAnimationFinished() {
+    controller_->ChangeState(SlotState::Free);
+    UpdateAnimation();
+}
+
+void SlotAnimator::Play(int32_t state) {
+    ShowLookOf(state);
+    if (animator_ != nullptr) {
+        animator_->Play(state);
+    }
+}
+
+// The clips' end events: only "Show" and "Unlock" carry the slot on.
+void SlotAnimator::OnClipEnded(int32_t state) {
+    if (state == ShowAnimation) {
+        OnShowAnimationFinished();
+    } else if (state == UnlockAnimation) {
+        OnUnlockAnimationFinished();
+    }
+}
+
+void SlotAnimator::ShowLookOf(int32_t state) {
+    const std::vector<engine::SceneObject*>& children = Object().Children();
+    if (children.size() < 2 || state == HiddenAnimation) {
+        return;
+    }
+    const bool usable = state == FreeAnimation || state == UnlockAnimation;
+    children[0]->SetActive(usable);
+    children[1]->SetActive(!usable);
+}

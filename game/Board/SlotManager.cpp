@@ -1,0 +1,306 @@
+#include "Board/SlotManager.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "Board/SlotController.h"
+#include "Board/SlotSettings.h"
+#include "Coins/MoneyManager.h"
+#include "Systems/BalanceSettings.h"
+#include "Tools/DecimalText.h"
+#include "Tools/Utils.h"
+#include "UI/Views/ViewManager.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/storage/PreferenceStore.h"
+
+namespace {
+
+constexpr const char* kCurrentLockedIndexKey = "CurrentLockedIndex";
+constexpr const char* kSlotPriceKey = "SlotPrice";
+
+std::string SlotKey(int id) {
+    return "Slot" + std::to_string(id);
+}
+
+bool IsUsable(SlotState state) {
+    return state == SlotState::Free || state == SlotState::Occupied;
+}
+
+}  // namespace
+
+SlotManager::SlotManager(engine::SceneObject& spriteSlotParent,
+                         engine::SceneObject& imageSlotParent, const BalanceSettings& balance,
+                         const SlotSettings& settings, std::vector<int> unlockSequence,
+                         bool unlockAllSlots)
+    : spriteSlotParent_(spriteSlotParent),
+      imageSlotParent_(imageSlotParent),
+      balance_(balance),
+      settings_(settings),
+      unlockSequenceIndices_(std::move(unlockSequence)),
+      unlockAllSlots_(unlockAllSlots) {}
+
+SlotManager::~SlotManager() {
+    if (instance_ == this) {
+        instance_ = nullptr;
+    }
+}
+
+void SlotManager::Initialize() {
+    instance_ = this;
+    SetupSlots();
+    SetupUnlocking();
+    Subscribe();
+}
+
+void SlotManager::Tick() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    CheckSlots();
+    SetupSlotPrice();
+    RevealOwedPlots();
+}
+
+void SlotManager::OnEnable() {
+    Subscribe();
+}
+
+void SlotManager::OnDisable() {
+    stateChanged_.Disconnect();
+    slotClicked_.Disconnect();
+}
+
+void SlotManager::Subscribe() {
+    stateChanged_ = SlotController::OnSlotStateChanged.Subscribe([this] { CheckSlots(); });
+    slotClicked_ = SlotController::OnSlotClicked.Subscribe(this, &SlotManager::SelectLockedSlot);
+}
+
+// Panel slots take the first IDs, ground slots the next ones, each group in scene order.
+void SlotManager::SetupSlots() {
+    slotDict_.clear();
+    slotList_.clear();
+    panelSlots_.clear();
+    spriteSlots_.clear();
+    activeSlots_.clear();
+    imageSlotParent_.GetComponentsInChildren(panelSlots_, true);
+    spriteSlotParent_.GetComponentsInChildren(spriteSlots_, true);
+
+    engine::Runtime& runtime = engine::Runtime::Current();
+    engine::PreferenceStore& prefs = runtime.Prefs();
+    for (const std::vector<SlotController*>* group : {&panelSlots_, &spriteSlots_}) {
+        for (SlotController* slot : *group) {
+            const int id = static_cast<int>(slotList_.size());
+            SlotState state = SlotState::Free;
+            if (!unlockAllSlots_) {
+                const int saved =
+                    prefs.GetInt(SlotKey(id), static_cast<int>(slot->DesignerState()));
+                if (saved < static_cast<int>(SlotState::Hidden) ||
+                    saved > static_cast<int>(SlotState::Occupied)) {
+                    runtime.GetLog().Error("Saved \"" + SlotKey(id) + "\" " +
+                                           std::to_string(saved) +
+                                           " is no slot state; the slot starts as designed");
+                    state = slot->DesignerState();
+                } else {
+                    state = static_cast<SlotState>(saved);
+                }
+            }
+            // What a slot held is restored by the tower and powerup rosters, which occupy it
+            // again; a slot whose content is not restored must not stay taken by nothing.
+            if (state == SlotState::Occupied) {
+                state = SlotState::Free;
+            }
+            slotDict_[&slot->Object()] = slot;
+            slotList_.push_back(slot);
+            slot->Initialize(id, state);
+            if (IsUsable(state)) {
+                activeSlots_.push_back(slot);
+            }
+        }
+    }
+}
+
+void SlotManager::SetupUnlocking() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    unlockSequence_.clear();
+    for (int index : unlockSequenceIndices_) {
+        if (index < 0 || index >= static_cast<int>(spriteSlots_.size())) {
+            runtime.GetLog().Error("SlotManager: the unlock sequence names no ground slot " +
+                                   std::to_string(index));
+            continue;
+        }
+        unlockSequence_.push_back(spriteSlots_[static_cast<size_t>(index)]);
+    }
+    maxLockedIndex_ = static_cast<int>(unlockSequence_.size());
+    currentLockedIndex_ =
+        unlockAllSlots_
+            ? maxLockedIndex_
+            : std::clamp(runtime.Prefs().GetInt(kCurrentLockedIndexKey, 0), 0, maxLockedIndex_);
+    nextWait_ = engine::Wait{settings_.showNextLockedDelay, engine::TimeStream::Unscaled};
+}
+
+// The free powerup place is the first free panel slot; the free tower place the same, or, with
+// the panel full, the first ground slot without a tower. The count is every such place.
+void SlotManager::CheckSlots() {
+    freeTowerSlotCount_ = 0;
+    SlotController* candidate = nullptr;
+    for (SlotController* slot : panelSlots_) {
+        if (slot->State() == SlotState::Free) {
+            ++freeTowerSlotCount_;
+            if (candidate == nullptr) {
+                candidate = slot;
+            }
+        }
+    }
+    SetFreePowerupSlot(candidate);
+    for (SlotController* slot : spriteSlots_) {
+        const bool noTower = slot->State() == SlotState::Free ||
+                             (slot->State() == SlotState::Occupied && slot->Tower() == nullptr);
+        if (noTower) {
+            ++freeTowerSlotCount_;
+            if (candidate == nullptr) {
+                candidate = slot;
+            }
+        }
+    }
+    SetFreeTowerSlot(candidate);
+    OnFreeTowerSlotCountChanged.Raise(freeTowerSlotCount_);
+}
+
+void SlotManager::SetFreeTowerSlot(SlotController* slot) {
+    if (slot != freeTowerSlot_) {
+        freeTowerSlot_ = slot;
+        OnFreeTowerSlotChanged.Raise(slot);
+    }
+}
+
+void SlotManager::SetFreePowerupSlot(SlotController* slot) {
+    if (slot != freePowerupSlot_) {
+        freePowerupSlot_ = slot;
+        OnFreePowerupSlotChanged.Raise(slot);
+    }
+}
+
+void SlotManager::SetupSlotPrice() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    const std::string fallback = DecimalText::Write(balance_.slotBasePrice);
+    const std::string text = runtime.Prefs().GetString(kSlotPriceKey, fallback);
+    std::optional<double> saved = DecimalText::Read(text);
+    // Only this class writes the key, and never a negative price; a damaged text would make
+    // plots free or unbuyable, and the base price is the better guess.
+    if (!saved || *saved < 0.0) {
+        runtime.GetLog().Error("Saved \"SlotPrice\" \"" + text + "\" is not a price; using " +
+                               fallback);
+        saved = balance_.slotBasePrice;
+    }
+    decimalPrice_ = *saved;
+    slotPrice_ = Utils::RoundToMultipleOfFive(decimalPrice_);
+    OnSlotPriceChanged.Raise(slotPrice_);
+}
+
+// The price compounds on its unrounded value; only the shown price is rounded.
+void SlotManager::IncreaseSlotPrice() {
+    decimalPrice_ *= static_cast<double>(balance_.GetSlotPriceMultiplier(currentLockedIndex_));
+    engine::Runtime::Current().Prefs().SetString(kSlotPriceKey, DecimalText::Write(decimalPrice_));
+    slotPrice_ = Utils::RoundToMultipleOfFive(decimalPrice_);
+    OnSlotPriceChanged.Raise(slotPrice_);
+}
+
+SlotController* SlotManager::GetController(const engine::SceneObject& target) const {
+    auto found = slotDict_.find(&target);
+    return found != slotDict_.end() ? found->second : nullptr;
+}
+
+SlotController* SlotManager::GetController(int id) const {
+    if (id < 0 || id >= SlotCount()) {
+        engine::Runtime::Current().GetLog().Error("SlotManager: no slot with ID " +
+                                                  std::to_string(id));
+        return nullptr;
+    }
+    return slotList_[static_cast<size_t>(id)];
+}
+
+void SlotManager::SelectLockedSlot(SlotController* slot) {
+    selected_ = slot;
+    if (ViewManager* views = ViewManager::Instance()) {
+        views->Open(ViewType::BuyPlot);
+    }
+}
+
+// A purchase without a plot that is still for sale charges nothing: the money would be gone
+// with nothing bought.
+void SlotManager::BuySlot() {
+    if (selected_ == nullptr || selected_->State() != SlotState::Locked) {
+        selected_ = nullptr;
+        return;
+    }
+    if (Coins::MoneyManager* money = Coins::MoneyManager::Instance()) {
+        money->SubtractValue(slotPrice_);
+    }
+    UnlockSlot();
+}
+
+// The bought plot is a drag target at once, though it turns Free only when its unlock
+// animation ends.
+void SlotManager::UnlockSlot() {
+    if (selected_ == nullptr) {
+        return;
+    }
+    if (std::find(activeSlots_.begin(), activeSlots_.end(), selected_) == activeSlots_.end()) {
+        activeSlots_.push_back(selected_);
+    }
+    selected_->Unlock();
+    selected_ = nullptr;
+    IncreaseSlotPrice();
+    ShowNextLockedSlot();
+}
+
+// Each purchase claims the next plot of the sequence at once and reveals it after the wait, so
+// purchases within one wait reveal different plots and never run past the sequence's end. The
+// claim is saved before the wait; a game quit during the wait reveals the plot at its next start
+// (RevealOwedPlots).
+void SlotManager::ShowNextLockedSlot() {
+    if (currentLockedIndex_ >= maxLockedIndex_) {
+        return;
+    }
+    SlotController& slot = *unlockSequence_[static_cast<size_t>(currentLockedIndex_)];
+    ++currentLockedIndex_;
+    engine::Runtime::Current().Prefs().SetInt(kCurrentLockedIndexKey, currentLockedIndex_);
+    StartRoutine(NextLockedRoutine(slot));
+}
+
+engine::Routine SlotManager::NextLockedRoutine(SlotController& slot) {
+    co_await engine::WaitFor{nextWait_};
+    slot.ChangeState(SlotState::Locked);
+    slot.Show();
+}
+
+void SlotManager::RevealOwedPlots() {
+    for (int i = 0; i < currentLockedIndex_; ++i) {
+        SlotController& slot = *unlockSequence_[static_cast<size_t>(i)];
+        if (slot.State() == SlotState::Hidden) {
+            slot.ChangeState(SlotState::Locked);
+            slot.Show();
+        }
+    }
+}
+
+void SlotManager::SetTowerDraggableOnAll(bool set) {
+    for (SlotController* slot : activeSlots_) {
+        slot->SetTowerDraggable(set);
+    }
+}
+
+void SlotManager::SetPowerupDraggableOnAll(bool set) {
+    for (SlotController* slot : activeSlots_) {
+        slot->SetPowerupDraggable(set);
+    }
+}
+
+void SlotManager::SetClickableOnAll(bool set) {
+    for (SlotController* slot : slotList_) {
+        slot->SetClickable(set);
+    }
+}

@@ -1,0 +1,115 @@
+#include "UI/Views/BuyPlotViewBuilder.h"
+
+#include "Audio/SoundLibrary.h"
+#include "UI/Buttons/BuyPlotButton.h"
+#include "UI/Buttons/PressableButton.h"
+#include "UI/Buttons/PurchaseLooks.h"
+#include "UI/Popup.h"
+#include "UI/ShadowText.h"
+#include "UI/Views/BuyPlotView.h"
+#include "engine/content/ContentReader.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+constexpr const char* kBuyPlotButton = "Buy Plot Button";
+constexpr const char* kPriceText = "Price Text";
+constexpr const char* kPopup = "Popup";
+constexpr const char* kCloseButton = "Close Button";
+
+BuyPlotViewBuilder::Press ReadPress(const engine::ContentObject& object,
+                                    const SoundLibrary& sounds) {
+    BuyPlotViewBuilder::Press press;
+    press.moveElements = object.ReadTextArray("moveElements");
+    press.darkenElements = object.ReadTextArray("darkenElements");
+    press.moveOffset = object.ReadFloat("moveOffset");
+    press.clickSound = sounds.Read(object, "clickSound");
+    return press;
+}
+
+}  // namespace
+
+engine::ContentResult<BuyPlotViewBuilder::Layout> BuyPlotViewBuilder::Layout::Load(
+    const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {
+    engine::ContentReader reader =
+        engine::ContentReader::Open(contentDirectory / "scene" / "buy_plot_view.json");
+    const engine::ContentObject root = reader.Root();
+    Layout layout;
+    const engine::ContentObject buy = root.ReadObject("buyPlotButton");
+    layout.enabledFace = buy.ReadText("enabledFace");
+    layout.disabledFace = buy.ReadText("disabledFace");
+    layout.buyPlotButton = ReadPress(buy, sounds);
+    layout.buySound = sounds.Read(buy, "buySound");
+    layout.disabledSound = sounds.Read(buy, "disabledSound");
+    layout.closeButton = ReadPress(root.ReadObject("closeButton"), sounds);
+    if (!reader.Ok()) {
+        return engine::ContentResult<Layout>::Failure(reader.Error());
+    }
+    return engine::ContentResult<Layout>::Success(layout);
+}
+
+bool BuyPlotViewBuilder::Build(BuyPlotView& view) const {
+    engine::SceneObject& object = view.Object();
+    engine::SceneObject* buyObject = object.Find(kBuyPlotButton);
+    engine::SceneObject* priceObject = object.Find(kPriceText);
+    engine::SceneObject* popupObject = object.Find(kPopup);
+    engine::SceneObject* closeObject = object.Find(kCloseButton);
+    ShadowText* price = priceObject != nullptr ? priceObject->GetComponent<ShadowText>() : nullptr;
+    Popup* popup = popupObject != nullptr ? popupObject->GetComponent<Popup>() : nullptr;
+    engine::Image* face = buyObject != nullptr ? buyObject->GetComponent<engine::Image>() : nullptr;
+    if (face == nullptr || price == nullptr || popup == nullptr || closeObject == nullptr) {
+        object.GetRuntime().GetLog().Error(
+            "The plot view needs the elements \"Buy Plot Button\" (an image), \"Price Text\" (a "
+            "shadow text), \"Popup\" and \"Close Button\"; its buttons are left out");
+        return false;
+    }
+    UI::Buttons::PurchaseLooks looks;
+    looks.enabledFace = sprites_.Find(layout_.enabledFace);
+    looks.disabledFace = sprites_.Find(layout_.disabledFace);
+    looks.faceImage = face;
+    UI::Buttons::PressableButton& buyPress =
+        AddPressable(object, *buyObject, layout_.buyPlotButton);
+    auto& buyPlotButton = buyObject->AddComponent<UI::Buttons::BuyPlotButton>(
+        buyPress, *price, *popup, looks, layout_.buySound, layout_.disabledSound);
+    view.SetButtons(buyPlotButton, AddPressable(object, *closeObject, layout_.closeButton));
+    return true;
+}
+
+BuyPlotView* BuyPlotViewBuilder::FindView(const engine::SceneObject& canvas) {
+    std::vector<BuyPlotView*> views;
+    canvas.GetComponentsInChildren(views, true);
+    return views.empty() ? nullptr : views.front();
+}
+
+UI::Buttons::PressableButton& BuyPlotViewBuilder::AddPressable(engine::SceneObject& view,
+                                                               engine::SceneObject& button,
+                                                               const Press& press) const {
+    auto& pressable = button.AddComponent<UI::Buttons::PressableButton>(buttons_);
+    engine::Log& log = view.GetRuntime().GetLog();
+    for (const std::string& name : press.moveElements) {
+        engine::SceneObject* element = view.Find(name);
+        auto* rect = element != nullptr ? element->GetComponent<engine::RectTransform>() : nullptr;
+        if (rect == nullptr) {
+            log.Error("The plot view has no element \"" + name + "\" to sink");
+            continue;
+        }
+        pressable.moveElements.push_back(rect);
+    }
+    for (const std::string& name : press.darkenElements) {
+        engine::SceneObject* element = view.Find(name);
+        auto* graphic = element != nullptr ? element->GetComponent<engine::Graphic>() : nullptr;
+        if (graphic == nullptr) {
+            log.Error("The plot view has no element \"" + name + "\" to darken");
+            continue;
+        }
+        pressable.darkenElements.push_back(graphic);
+    }
+    pressable.moveOffset = press.moveOffset;
+    pressable.SetClickSound(press.clickSound);
+    return pressable;
+}

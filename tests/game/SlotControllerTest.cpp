@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Powerups/PowerupController.h"
+#include "SlotFixture.h"
+
+namespace {
+
+bool ShowsUsableLook(const SlotController& slot) {
+    const auto& looks = slot.Object().Children();
+    return looks[0]->ActiveSelf() && !looks[1]->ActiveSelf();
+}
+
+bool ShowsPlotLook(const SlotController& slot) {
+    const auto& looks = slot.Object().Children();
+    return !looks[0]->ActiveSelf() && looks[1]->ActiveSelf();
+}
+
+}  // namespace
+
+TEST(SlotControllerTest, AChangeOfStateIsSavedAnnouncedAndSetsTheLockedDepthByType) {
+    SlotFixture f;
+    f.StartAndRun();
+    int announced = 0;
+    engine::ScopedConnection c = SlotController::OnSlotStateChanged.Subscribe([&] { ++announced; });
+    const struct {
+        int id;
+        SlotState state;
+        float depth;
+    } cases[] = {
+        {0, SlotState::Locked, 0.5f},
+        {0, SlotState::Free, 0.0f},
+        {f.GroundId(0), SlotState::Locked, 0.25f},
+        {f.GroundId(0), SlotState::Occupied, 0.0f},
+        {f.GroundId(1), SlotState::Hidden, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SlotController& slot = f.Slot(c.id);
+        SCOPED_TRACE(c.id);
+        const int before = announced;
+        slot.ChangeState(c.state);
+        EXPECT_EQ(slot.State(), c.state);
+        EXPECT_EQ(f.Saved("Slot" + std::to_string(c.id)), static_cast<int>(c.state));
+        EXPECT_EQ(slot.GetTransform().LocalPosition().z, c.depth);
+        EXPECT_EQ(announced, before + 1);
+    }
+}
+
+TEST(SlotControllerTest, StartsAtTheDepthAndInTheLookOfItsState) {
+    SlotFixture f;
+    // Saved states that differ from the board's: a hidden plot bought, a free slot for sale.
+    f.Save("Slot" + std::to_string(f.GroundId(2)), static_cast<int>(SlotState::Free));
+    f.Save("Slot" + std::to_string(f.GroundId(0)), static_cast<int>(SlotState::Locked));
+    f.StartAndRun();
+    SlotController& bought = f.Slot(f.GroundId(2));
+    SlotController& forSale = f.Slot(f.GroundId(0));
+    EXPECT_TRUE(bought.Object().ActiveSelf());
+    EXPECT_TRUE(ShowsUsableLook(bought));
+    EXPECT_TRUE(ShowsPlotLook(forSale));
+    EXPECT_EQ(forSale.GetTransform().LocalPosition().z, 0.25f);
+    EXPECT_TRUE(forSale.Animator().IsVisible());
+    EXPECT_FALSE(f.Slot(f.GroundId(3)).Animator().IsVisible());
+}
+
+// Show plays "Show" on a hidden slot and makes it a plot at its end; Unlock plays "Unlock" on a
+// plot, with the usable pad popping in, and makes it free at its end; Hide puts it away.
+TEST(SlotControllerTest, ShowUnlockAndHideMoveTheSlotOnAtTheirAnimationsEnds) {
+    SlotFixture f;
+    f.StartAndRun();
+    SlotController& slot = f.Slot(f.GroundId(2));
+    const std::string key = "Slot" + std::to_string(slot.ID());
+
+    slot.Show();
+    EXPECT_TRUE(slot.Object().ActiveSelf());
+    EXPECT_EQ(slot.State(), SlotState::Hidden);
+    EXPECT_TRUE(ShowsPlotLook(slot));
+    f.RunSeconds(0.5f);
+    EXPECT_EQ(slot.State(), SlotState::Locked);
+    EXPECT_EQ(f.Saved(key), static_cast<int>(SlotState::Locked));
+
+    slot.Unlock();
+    EXPECT_TRUE(ShowsUsableLook(slot));
+    EXPECT_EQ(slot.State(), SlotState::Locked);
+    f.RunSeconds(0.5f);
+    EXPECT_EQ(slot.State(), SlotState::Free);
+    EXPECT_EQ(f.Saved(key), static_cast<int>(SlotState::Free));
+    EXPECT_EQ(slot.GetTransform().LocalScale().x, 1.0f);
+
+    // A visible slot is not shown again: no "Show", no return to Locked.
+    slot.Show();
+    f.RunSeconds(0.5f);
+    EXPECT_EQ(slot.State(), SlotState::Free);
+
+    slot.Hide();
+    EXPECT_EQ(slot.State(), SlotState::Hidden);
+    EXPECT_EQ(f.Saved(key), static_cast<int>(SlotState::Hidden));
+    EXPECT_FALSE(slot.Object().ActiveSelf());
+    EXPECT_FALSE(slot.Animator().IsVisible());
+}
+
+TEST(SlotControllerTest, OnlyATapOnALockedPlotWhileTappingIsOnOffersIt) {
+    SlotFixture f;
+    f.StartAndRun();
+    std::vector<SlotController*> offered;
+    engine::ScopedConnection c =
+        SlotController::OnSlotClicked.Subscribe([&](SlotController* s) { offered.push_back(s); });
+    const struct {
+        SlotState state;
+        bool clickable;
+        bool offers;
+    } cases[] = {
+        {SlotState::Locked, true, true},  {SlotState::Locked, false, false},
+        {SlotState::Free, true, false},   {SlotState::Occupied, true, false},
+        {SlotState::Hidden, true, false},
+    };
+    SlotController& slot = f.Slot(f.GroundId(1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        offered.clear();
+        slot.ChangeState(c.state);
+        slot.SetClickable(c.clickable);
+        slot.OnPointerClick({});
+        EXPECT_EQ(offered,
+                  c.offers ? std::vector<SlotController*>{&slot} : std::vector<SlotController*>{});
+    }
+}
+
+// A slot holds a tower and a powerup at once; it is free again only when both have left.
+TEST(SlotControllerTest, ASlotIsFreeOnlyWhenItsPowerupHasLeft) {
+    SlotFixture f;
+    f.StartAndRun();
+    SlotController& ground = f.Slot(f.GroundId(0));
+    auto& powerup = f.runtime.CreateObject("Powerup").AddComponent<PowerupController>();
+    powerup.Activate(Powerups::PowerupType::Freeze);
+    ground.SetPowerup(&powerup);
+    EXPECT_EQ(ground.Powerup(), &powerup);
+    EXPECT_EQ(powerup.Slot(), &ground);
+    EXPECT_EQ(ground.State(), SlotState::Occupied);
+
+    // Without a tower the ground slot holds no tower to clear: still occupied by the powerup.
+    ground.ClearTower();
+    EXPECT_EQ(ground.State(), SlotState::Occupied);
+    ground.ClearPowerup();
+    EXPECT_EQ(ground.Powerup(), nullptr);
+    EXPECT_EQ(ground.State(), SlotState::Free);
+}
+
+TEST(SlotControllerTest, APowerupShowsTheGraphicThatFitsItsSlot) {
+    SlotFixture f;
+    f.StartAndRun();
+    auto& powerup = f.runtime.CreateObject("Powerup").AddComponent<PowerupController>();
+    powerup.Activate(Powerups::PowerupType::Poison);
+
+    SlotController& ground = f.Slot(f.GroundId(0));
+    ground.SetPowerup(&powerup);
+    ground.OnPowerupDropped();
+    EXPECT_EQ(powerup.ShownGraphic(), PowerupController::Graphic::Plot);
+    ground.OnPowerupPickedUp();
+    EXPECT_EQ(powerup.ShownGraphic(), PowerupController::Graphic::Icon);
+    ground.ClearPowerup();
+
+    SlotController& panel = f.Slot(0);
+    panel.SetPowerup(&powerup);
+    panel.OnPowerupDropped();
+    EXPECT_EQ(powerup.ShownGraphic(), PowerupController::Graphic::Icon);
+    EXPECT_EQ(powerup.Slot(), &panel);
+}
