@@ -16,10 +16,16 @@
 
 namespace {
 
-void PlaySound(const SoundData* sound) {
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(sound);
+enum class DragSound { Snap, Merge };
+
+// The sounds are the shared drag controller's; a dragger built without one plays none.
+void PlaySound(const DragController* dragController, DragSound sound) {
+    AudioManager* audio = AudioManager::Instance();
+    if (audio == nullptr || dragController == nullptr) {
+        return;
     }
+    const DragSettings& settings = dragController->Settings();
+    audio->PlaySound(sound == DragSound::Snap ? settings.snapSound : settings.mergeSound);
 }
 
 }  // namespace
@@ -166,21 +172,20 @@ void TowerDragger::OnStateExit(DragState state) {
 
 void TowerDragger::OnStateConfirm(DragState state) {
     TowerController& tower = *towerController_;
-    const DragSettings& dragSettings = dragController_->Settings();
     switch (state) {
         case DragState::Idle:
             break;
         case DragState::OverFirstSlot:
         case DragState::Hovering:
             towerAnimator_->SnapToSlot(*tower.Slot());
-            PlaySound(dragSettings.snapSound);
+            PlaySound(dragController_, DragSound::Snap);
             break;
         case DragState::Snapping:
             // Dropped on its own slot, it clears and takes the same slot again.
             tower.Slot()->ClearTower();
             selectedSlot_->SetTower(&tower);
             tower.SetSlot(selectedSlot_);
-            PlaySound(dragSettings.snapSound);
+            PlaySound(dragController_, DragSound::Snap);
             break;
         case DragState::Swapping: {
             TowerController& other = *selectedTower_;
@@ -191,7 +196,7 @@ void TowerDragger::OnStateConfirm(DragState state) {
             towerAnimator_->SnapToSlot(*selectedSlot_);
             other.Animator().SnapToSlot(*originalSlot_);
             other.Animator().RotateNorth();
-            PlaySound(dragSettings.snapSound);
+            PlaySound(dragController_, DragSound::Snap);
             break;
         }
         case DragState::Merging:
@@ -199,7 +204,7 @@ void TowerDragger::OnStateConfirm(DragState state) {
             originalSlot_->ClearTower();
             selectedSlot_->SetTower(&tower);
             tower.SetSlot(selectedSlot_);
-            PlaySound(dragSettings.mergeSound);
+            PlaySound(dragController_, DragSound::Merge);
             break;
         case DragState::Trashing:
             trash_->TowerTrashed();
