@@ -5,6 +5,9 @@
 
 #include "Powerups/PowerupController.h"
 #include "SlotFixture.h"
+#include "Tower/TowerController.h"
+#include "Tower/TowerSettings.h"
+#include "Tower/TowerShooting.h"
 
 namespace {
 
@@ -166,4 +169,57 @@ TEST(SlotControllerTest, APowerupShowsTheGraphicThatFitsItsSlot) {
     panel.OnPowerupDropped();
     EXPECT_EQ(powerup.ShownGraphic(), PowerupController::Graphic::Icon);
     EXPECT_EQ(powerup.Slot(), &panel);
+}
+
+// The slot hands its powerup to the tower that stands in it, takes it back while the tower is
+// picked up or moved, and gives it again when the tower is put down.
+TEST(SlotControllerTest, ATowerCarriesThePowerupOfItsSlotExceptWhileItMoves) {
+    SlotFixture f;
+    f.StartAndRun();
+    // A bare tower: only its shooting part, and inactive, as its state machine is not needed.
+    engine::SceneObject& towerObject = f.runtime.CreateObject("Tower");
+    towerObject.SetActive(false);
+    auto& shooting = towerObject.AddComponent<TowerShooting>();
+    TowerController::Parts parts;
+    parts.shooting = &shooting;
+    TowerSettings towerSettings;
+    auto& tower = towerObject.AddComponent<TowerController>(parts, towerSettings);
+
+    auto& powerup = f.runtime.CreateObject("Powerup").AddComponent<PowerupController>();
+    powerup.Activate(Powerups::PowerupType::Freeze);
+    SlotController& ground = f.Slot(f.GroundId(0));
+    ground.SetPowerup(&powerup);
+    ground.SetTower(&tower);
+    EXPECT_EQ(tower.Slot(), &ground);
+    EXPECT_EQ(ground.Tower(), &tower);
+    EXPECT_EQ(ground.State(), SlotState::Occupied);
+    EXPECT_EQ(shooting.Powerup(), Powerups::PowerupType::Freeze);
+    EXPECT_EQ(f.manager->FreeTowerSlot(), &f.Slot(0));
+
+    // Arriving from its box the tower was animating; settling changes nothing it carries.
+    ground.NotifyTowerState(TowerState::Idle);
+    EXPECT_EQ(shooting.Powerup(), Powerups::PowerupType::Freeze);
+    ground.NotifyTowerState(TowerState::Dragging);
+    EXPECT_EQ(shooting.Powerup(), Powerups::PowerupType::None);
+    ground.NotifyTowerState(TowerState::Dragging);
+    ground.NotifyTowerState(TowerState::Aiming);
+    EXPECT_EQ(shooting.Powerup(), Powerups::PowerupType::Freeze);
+    // Turning toward a target and firing are no moves.
+    ground.NotifyTowerState(TowerState::Shooting);
+    EXPECT_EQ(shooting.Powerup(), Powerups::PowerupType::Freeze);
+
+    // The powerup is dragged away while the tower stays.
+    ground.OnPowerupPickedUp();
+    EXPECT_EQ(shooting.Powerup(), Powerups::PowerupType::None);
+    EXPECT_EQ(powerup.ShownGraphic(), PowerupController::Graphic::Icon);
+    ground.ClearPowerup();
+    EXPECT_EQ(ground.State(), SlotState::Occupied);
+    ground.ClearTower();
+    EXPECT_EQ(ground.State(), SlotState::Free);
+
+    // A tower put on a slot without a powerup carries none, whatever it carried before.
+    shooting.SetPowerup(Powerups::PowerupType::Poison);
+    f.Slot(0).SetTower(&tower);
+    EXPECT_EQ(shooting.Powerup(), Powerups::PowerupType::None);
+    EXPECT_EQ(f.manager->FreeTowerSlot(), &f.Slot(1));
 }
