@@ -41,7 +41,8 @@ public:
     // tower; the drag settings come from the input manager's shared drag controller.
     void Initialize(TowerController& controller, engine::SortingGroup& sortingGroup,
                     const TowerSettings& settings);
-    // The body of the current look (the recoiling part); its last child is the tier label.
+    // The body of the current look (the recoiling part); its last child is the tier label,
+    // which shows the tower's tier from here on.
     void Activate(engine::Transform& bodyTransform);
     // Back to rest before an upgrade or the pool: the body's tweens stopped, its scale 1 and its
     // local position zero; the snap, turn and grow motions stopped too.

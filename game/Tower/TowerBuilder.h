@@ -37,16 +37,13 @@ public:
     // One tower under the parent, named "Tower (index)". A sprite missing from the catalog
     // leaves its part undrawn (CheckAgainst reports it at start).
     TowerController& Build(engine::SceneObject& parent, int index) const;
-    // Build as the roster's template; the builder must outlive the roster.
+    // Build as the roster's template (it keeps a copy of this builder).
     TowerManager::TowerTemplate Template() const;
     // One picture per look, for the roster's tier pictures; null where the catalog has none.
     std::vector<const engine::Sprite*> Pictures() const;
 
 private:
     void BuildLook(engine::SceneObject& tierParent, const TowerLooks::Look& look) const;
-    engine::SceneObject& AddPart(engine::SceneObject& parent, const std::string& name,
-                                 const std::string& sprite, engine::Vector2 pixels,
-                                 int order) const;
     void AddLabel(engine::SceneObject& body, const TowerLooks::Look& look) const;
 
     const TowerLooks& looks_;

@@ -1,0 +1,62 @@
+#include "Tower/TowerLooks.h"
+
+#include <utility>
+
+#include "engine/content/ContentReader.h"
+#include "engine/render/SpriteCatalog.h"
+
+engine::ContentResult<TowerLooks> TowerLooks::Load(const std::filesystem::path& file) {
+    engine::ContentReader reader = engine::ContentReader::Open(file);
+    const engine::ContentObject root = reader.Root();
+    TowerLooks s;
+    s.badge = root.ReadText("badge");
+    s.rangeRadius = root.ReadFloatAtLeast("rangeRadius", 0.0f);
+    s.touchRadius = root.ReadFloatAtLeast("touchRadius", 0.0f);
+    s.touchLayer = root.ReadIntAtLeast("touchLayer", 0);
+    s.labelFontSize = root.ReadFloatAtLeast("labelFontSize", 1.0f);
+    s.labelSize = root.ReadVector2("labelSize");
+    s.goldTint = root.ReadColor("goldTint");
+    s.goldTintTiers = root.ReadIntAtLeast("goldTintTiers", 1);
+    for (const engine::ContentObject& entry : root.ReadObjectArray("looks")) {
+        Look look;
+        look.name = entry.ReadText("name");
+        look.picture = entry.ReadText("picture");
+        look.plate = entry.ReadText("plate");
+        look.body = entry.ReadText("body");
+        look.badgePosition = entry.ReadVector2("badgePosition");
+        for (const engine::ContentObject& barrel : entry.ReadObjectArray("barrels")) {
+            look.barrels.push_back({barrel.ReadText("sprite"), barrel.ReadVector2("position"),
+                                    barrel.ReadVector2("muzzle")});
+        }
+        s.looks.push_back(std::move(look));
+    }
+    // A tier shows one look; with none there is nothing to build.
+    if (!root.Failed() && s.looks.empty()) {
+        root.Fail("looks", "must have at least one look");
+    }
+    if (!reader.Ok()) {
+        return engine::ContentResult<TowerLooks>::Failure(reader.Error());
+    }
+    return engine::ContentResult<TowerLooks>::Success(std::move(s));
+}
+
+std::string TowerLooks::CheckAgainst(const engine::SpriteCatalog& sprites) const {
+    auto missing = [&](const std::string& name) { return sprites.Find(name) == nullptr; };
+    if (missing(badge)) {
+        return "TowerLooks: no sprite \"" + badge + "\" for the badge";
+    }
+    for (const Look& look : looks) {
+        for (const std::string* name : {&look.picture, &look.plate, &look.body}) {
+            if (missing(*name)) {
+                return "TowerLooks: look \"" + look.name + "\" names no sprite \"" + *name + "\"";
+            }
+        }
+        for (const Barrel& barrel : look.barrels) {
+            if (missing(barrel.sprite)) {
+                return "TowerLooks: look \"" + look.name + "\" names no sprite \"" + barrel.sprite +
+                       "\"";
+            }
+        }
+    }
+    return {};
+}
