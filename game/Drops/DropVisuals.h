@@ -14,8 +14,9 @@ class SceneObject;
 class SpriteCatalog;
 }  // namespace engine
 namespace engine::skeleton {
+class SkeletonAnimation;
 class SkeletonData;
-}
+}  // namespace engine::skeleton
 
 namespace Drops {
 
@@ -43,6 +44,11 @@ public:
     }
 
 private:
+    // Plays a box's whole life once on its two bodies while the pool is made: their parts, every
+    // skin's pictures and their animation entries then exist, so boxes in play allocate nothing.
+    void Rehearse(engine::skeleton::SkeletonAnimation& box,
+                  engine::skeleton::SkeletonAnimation& parachute) const;
+
     DropVisuals(std::shared_ptr<const engine::skeleton::SkeletonData> skeleton,
                 const DropSettings& settings);
 

@@ -1,0 +1,222 @@
+#include "Drops/DropManager.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "Board/SlotManager.h"
+#include "Drops/DropController.h"
+#include "Drops/DropSettings.h"
+#include "Drops/DropType.h"
+#include "Systems/InputManager.h"
+#include "Systems/PathManager.h"
+#include "Tower/TowerManager.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/storage/PreferenceStore.h"
+
+namespace Drops {
+
+namespace {
+
+std::string Key(const char* name, int index) {
+    return name + std::to_string(index);
+}
+
+// Each tier takes two towers of the tier below, so no play reaches a tier near this; a saved
+// tier beyond it is damaged data, and creating every tier up to it would exhaust memory.
+constexpr int kMaxSavedTier = 100;
+
+bool IsBoxedPowerup(int value) {
+    return value == static_cast<int>(Powerups::PowerupType::Poison) ||
+           value == static_cast<int>(Powerups::PowerupType::Freeze) ||
+           value == static_cast<int>(Powerups::PowerupType::AreaDamage);
+}
+
+}  // namespace
+
+DropManager::DropManager(DropTemplate dropTemplate, engine::SceneObject& spawnParent, Popup* popup,
+                         const DropSettings& settings)
+    : dropTemplate_(std::move(dropTemplate)),
+      spawnParent_(spawnParent),
+      popup_(popup),
+      settings_(settings) {}
+
+DropManager::~DropManager() {
+    if (instance_ == this) {
+        instance_ = nullptr;
+    }
+}
+
+void DropManager::Initialize() {
+    instance_ = this;
+    minDistance_ = PathManager::DropStartDistance();
+    maxDistance_ = PathManager::DropEndDistance();
+    SetSpawnOffset();
+    CreateDrops();
+}
+
+void DropManager::Tick() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    LoadDrops();
+}
+
+void DropManager::SetSpawnOffset() {
+    engine::Vector3 top;
+    if (const engine::Camera* camera = InputManager::MainCamera()) {
+        top = camera->ScreenToWorldPoint({static_cast<float>(camera->PixelWidth()) * 0.5f,
+                                          static_cast<float>(camera->PixelHeight()), 0.0f});
+    }
+    top.z = 0.0f;
+    spawnOffset_ =
+        top + engine::Vector3{0.0f, 1.0f, 0.0f} * settings_.startYOffset + settings_.depthOffset;
+}
+
+void DropManager::CreateDrops() {
+    const SlotManager* slots = SlotManager::Instance();
+    poolSize_ = (slots != nullptr ? slots->SlotCount() : 0) + kPowerupDropKinds;
+    dropDict_.reserve(static_cast<size_t>(poolSize_));
+    activeDrops_.reserve(static_cast<size_t>(poolSize_));
+    for (int i = 0; i < poolSize_; ++i) {
+        DropController& drop = dropTemplate_(spawnParent_, i);
+        engine::SceneObject& object = drop.Object();
+        object.SetName("Drop (" + std::to_string(i) + ")");
+        dropDict_.emplace(&object, &drop);
+        dropPool_.push_back(&drop);
+        drop.Initialize(settings_, popup_);
+        object.SetActive(false);
+    }
+}
+
+engine::Vector3 DropManager::GetRandomTargetPosition() const {
+    engine::Random& random = engine::Runtime::Current().GetRandom();
+    const float distance = random.Range(minDistance_, maxDistance_);
+    const float offset = random.Range(-settings_.offsetRange, settings_.offsetRange);
+    const engine::PolylinePath& path = PathManager::Path();
+    const engine::Vector3 point = path.PointAt(distance) + path.NormalAt(distance) * offset;
+    return point + settings_.depthOffset;
+}
+
+DropController* DropManager::GetNewDrop(engine::Vector3& start, engine::Vector3& target) {
+    if (dropPool_.empty()) {
+        engine::Runtime::Current().GetLog().Error(
+            "DropManager: every drop box is in use, the new box is not dropped");
+        return nullptr;
+    }
+    DropController* drop = dropPool_.front();
+    dropPool_.pop_front();
+    target = GetRandomTargetPosition();
+    start = spawnOffset_ + engine::Vector3{target.x, 0.0f, 0.0f};
+    activeDrops_.push_back(drop);
+    return drop;
+}
+
+DropController* DropManager::DropTower(const TowerStats& stats) {
+    engine::Vector3 start;
+    engine::Vector3 target;
+    DropController* drop = GetNewDrop(start, target);
+    if (drop == nullptr) {
+        return nullptr;
+    }
+    drop->Activate(stats, start, target);
+    OnTowerDropSpawned.Raise(drop);
+    SaveDrops();
+    return drop;
+}
+
+DropController* DropManager::DropPowerup(Powerups::PowerupType type) {
+    engine::Vector3 start;
+    engine::Vector3 target;
+    DropController* drop = GetNewDrop(start, target);
+    if (drop == nullptr) {
+        return nullptr;
+    }
+    drop->Activate(type, start, target);
+    OnPowerupDropSpawned.Raise(drop);
+    SaveDrops();
+    return drop;
+}
+
+void DropManager::DespawnDrop(DropController& drop) {
+    auto found = std::find(activeDrops_.begin(), activeDrops_.end(), &drop);
+    if (found == activeDrops_.end()) {
+        return;
+    }
+    activeDrops_.erase(found);
+    dropPool_.push_back(&drop);
+    SaveDrops();
+}
+
+DropController* DropManager::GetController(const engine::SceneObject& target) const {
+    auto found = dropDict_.find(&target);
+    return found != dropDict_.end() ? found->second : nullptr;
+}
+
+void DropManager::SetInteractableOnAll(bool set) {
+    for (DropController* drop : activeDrops_) {
+        drop->SetInteractable(set);
+    }
+}
+
+void DropManager::SaveDrops() const {
+    engine::PreferenceStore& store = engine::Runtime::Current().Prefs();
+    // Opening boxes stay active (out of the pool) through their despawn wait, but their content
+    // is already saved where it went: listing them too would bring it back a second time.
+    int index = 0;
+    for (const DropController* drop : activeDrops_) {
+        if (!drop->IsClickable()) {
+            continue;
+        }
+        store.SetInt(Key("DropType", index), static_cast<int>(drop->Type()));
+        store.SetInt(Key("DropData", index), drop->SavedData());
+        ++index;
+    }
+    store.SetInt("DropCount", index);
+}
+
+void DropManager::LoadDrops() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    engine::PreferenceStore& store = runtime.Prefs();
+    const int count = store.GetInt("DropCount", 0);
+    // Play never lists more boxes than the pool holds: entries past that are damaged data.
+    const int readable = std::min(count, poolSize_);
+    if (count > readable) {
+        runtime.GetLog().Error("DropManager: the saved list names " + std::to_string(count) +
+                               " drop boxes, more than the " + std::to_string(poolSize_) +
+                               " there are; only the first are read");
+    }
+    // Each restored box re-saves the list, so entry i is rewritten only after it was read.
+    for (int i = 0; i < readable; ++i) {
+        const int type = store.GetInt(Key("DropType", i), 0);
+        const int data = store.GetInt(Key("DropData", i), 0);
+        if (type == static_cast<int>(DropType::Tower)) {
+            TowerManager* towers = TowerManager::Instance();
+            if (towers == nullptr || data < 1 || data > kMaxSavedTier) {
+                runtime.GetLog().Error("DropManager: saved tower box " + std::to_string(i) +
+                                       " with tier " + std::to_string(data) + " is skipped");
+                continue;
+            }
+            DropTower(towers->GetTierStats(data));
+        } else if (type == static_cast<int>(DropType::Powerup)) {
+            if (!IsBoxedPowerup(data)) {
+                runtime.GetLog().Error("DropManager: saved powerup box " + std::to_string(i) +
+                                       " with powerup " + std::to_string(data) + " is skipped");
+                continue;
+            }
+            DropPowerup(static_cast<Powerups::PowerupType>(data));
+        } else {
+            runtime.GetLog().Error("DropManager: saved drop box " + std::to_string(i) +
+                                   " of unknown type " + std::to_string(type) + " is skipped");
+        }
+    }
+    // Skipped entries leave the list shorter than it was: write it as it now stands.
+    if (count > 0) {
+        SaveDrops();
+    }
+}
+
+}  // namespace Drops
