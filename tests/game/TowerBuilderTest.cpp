@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Tower/RangeDetector.h"
+#include "Tower/TowerBuilder.h"
+#include "Tower/TowerController.h"
+#include "Tower/TowerLookTint.h"
+#include "Tower/TowerLooks.h"
+#include "Tower/TowerSettings.h"
+#include "Tower/TowerTierLabel.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+const std::filesystem::path kContent = TIERFALL_CONTENT_DIR;
+constexpr int kDetectLayer = 10;
+
+// The game's own looks and sprites.
+class TowerBuilderTest : public ::testing::Test {
+protected:
+    TowerBuilderTest() {
+        auto loaded = TowerLooks::Load(kContent / "settings" / "TowerLooks.json");
+        EXPECT_TRUE(loaded.Ok()) << loaded.Error();
+        if (loaded.Ok()) {
+            looks = loaded.Value();
+        }
+        std::string error;
+        EXPECT_TRUE(sprites.LoadFolder((kContent / "sprites").string(), &error)) << error;
+    }
+
+    TowerController& Build() {
+        return TowerBuilder(looks, sprites, settings, kDetectLayer)
+            .Build(runtime.CreateObject("Towers"), 3);
+    }
+
+    engine::Runtime runtime{{.echoLog = false}};
+    TowerLooks looks;
+    engine::SpriteCatalog sprites;
+    TowerSettings settings;
+};
+
+TEST_F(TowerBuilderTest, EveryLookAndPictureIsDrawn) {
+    EXPECT_GE(looks.looks.size(), 5u);
+    EXPECT_EQ(looks.CheckAgainst(sprites), "");
+    std::vector<const engine::Sprite*> pictures =
+        TowerBuilder(looks, sprites, settings, kDetectLayer).Pictures();
+    ASSERT_EQ(pictures.size(), looks.looks.size());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        ASSERT_NE(pictures[i], nullptr) << i;
+        // Fitted into the tower frame, no look is shrunk by more than a little.
+        EXPECT_LE(pictures[i]->pixelSize.y, 1.05f * 128.0f) << i;
+    }
+    // Higher looks have more barrels and are drawn larger, so they read as stronger.
+    for (size_t i = 1; i < looks.looks.size(); ++i) {
+        EXPECT_GE(looks.looks[i].barrels.size(), looks.looks[i - 1].barrels.size()) << i;
+        EXPECT_GT(pictures[i]->pixelSize.x, pictures[i - 1]->pixelSize.x) << i;
+    }
+}
+
+TEST_F(TowerBuilderTest, BuildsTheHierarchyTheTowerPartsExpect) {
+    TowerController& tower = Build();
+    engine::SceneObject& root = tower.Object();
+
+    EXPECT_EQ(root.Name(), "Tower (3)");
+    // The touch area sits on a child, as drags take a collider's parent to pick up; the range
+    // hears only the enemies' detection layer.
+    const auto* touch = root.Find("Touch")->GetComponent<engine::CircleCollider2D>();
+    ASSERT_NE(touch, nullptr);
+    EXPECT_EQ(touch->layer, looks.touchLayer);
+    EXPECT_FALSE(touch->isTrigger);
+    const engine::Collider2D& range = tower.Detector().RangeCollider();
+    EXPECT_TRUE(range.isTrigger);
+    EXPECT_EQ(range.triggerMask, 1u << kDetectLayer);
+
+    const auto& lookObjects = root.Find("Tiers")->Children();
+    ASSERT_EQ(lookObjects.size(), looks.looks.size());
+    for (size_t i = 0; i < lookObjects.size(); ++i) {
+        SCOPED_TRACE(looks.looks[i].name);
+        EXPECT_NE(lookObjects[i]->GetComponent<TowerLookTint>(), nullptr);
+        const engine::SceneObject& body = *lookObjects[i]->Children().front();
+        ASSERT_EQ(body.Children().size(), looks.looks[i].barrels.size() + 1);
+        for (size_t b = 0; b < looks.looks[i].barrels.size(); ++b) {
+            const engine::SceneObject& barrel = *body.Children()[b];
+            ASSERT_FALSE(barrel.Children().empty());
+            // The spawn point, first child, at the muzzle ahead of the barrel's base.
+            const engine::Vector3 spawn = barrel.Children().front()->GetTransform().Position();
+            EXPECT_GT(spawn.y, barrel.GetTransform().Position().y);
+            EXPECT_NE(barrel.GetComponent<engine::SpriteRenderer>(), nullptr);
+        }
+        EXPECT_NE(body.Children().back()->GetComponent<TowerTierLabel>(), nullptr);
+    }
+}
+
+TEST_F(TowerBuilderTest, ALookDrawsPlateBarrelsBodyBadgeAndNumberBackToFront) {
+    TowerController& tower = Build();
+    const auto& lookObjects = tower.Object().Find("Tiers")->Children();
+    for (size_t i = 1; i < lookObjects.size(); ++i) {
+        lookObjects[i]->SetActive(false);
+    }
+    engine::SceneObject& body = *lookObjects[0]->Children().front();
+    auto* label = body.Children().back()->GetComponent<TowerTierLabel>();
+    label->Show(12);
+
+    engine::DrawList list;
+    list.Build(runtime);
+
+    std::vector<std::string> drawn;
+    for (const engine::DrawItem& item : list.Items()) {
+        drawn.push_back(item.kind == engine::DrawItem::Kind::Text ? "text:" + item.text->text
+                                                                  : item.sprite->name);
+    }
+    const TowerLooks::Look& look = looks.looks[0];
+    std::vector<std::string> expected{look.plate};
+    for (const TowerLooks::Barrel& barrel : look.barrels) {
+        expected.push_back(barrel.sprite);
+    }
+    expected.insert(expected.end(), {look.body, looks.badge, "text:12"});
+    EXPECT_EQ(drawn, expected);
+}
+
+struct TintCase {
+    int tiersAbove;
+    float share;
+};
+
+class TowerLookTintTest : public ::testing::TestWithParam<TintCase> {};
+
+// Tiers past the last look turn toward gold step by step and stay gold past the last step.
+TEST_P(TowerLookTintTest, TurnsTowardGoldWithTheTiersAboveTheLook) {
+    engine::Runtime runtime;
+    engine::SceneObject& look = runtime.CreateObject("look");
+    auto& plate = look.AddComponent<engine::SpriteRenderer>();
+    const engine::Color gold{1.0f, 0.8f, 0.2f, 1.0f};
+    auto& tint =
+        look.AddComponent<TowerLookTint>(std::vector<engine::SpriteRenderer*>{&plate}, gold, 5);
+    tint.Apply(3);
+
+    tint.Apply(GetParam().tiersAbove);
+
+    const engine::Color expected =
+        engine::Color::Lerp(engine::Color::White(), gold, GetParam().share);
+    EXPECT_FLOAT_EQ(plate.color.g, expected.g);
+    EXPECT_FLOAT_EQ(plate.color.b, expected.b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiers, TowerLookTintTest,
+                         ::testing::Values(TintCase{0, 0.0f}, TintCase{-2, 0.0f}, TintCase{2, 0.4f},
+                                           TintCase{5, 1.0f}, TintCase{9, 1.0f}));
+
+TEST(TowerLooksTest, AFileWithoutLooksOrWithAnUnknownSpriteIsAContentError) {
+    TempDir folder;
+    const std::filesystem::path file = folder.Path() / "TowerLooks.json";
+    auto write = [&](const std::string& text) { std::ofstream(file) << text; };
+    const std::string head =
+        R"({"badge": "towers/badge", "rangeRadius": 2, "touchRadius": 0.5, "touchLayer": 8,
+            "labelFontSize": 17, "labelSize": [34, 26], "goldTint": "#FFD763",
+            "goldTintTiers": 5, "looks": )";
+
+    write(head + "[]}");
+    auto empty = TowerLooks::Load(file);
+    ASSERT_FALSE(empty.Ok());
+    EXPECT_NE(empty.Error().find("looks"), std::string::npos) << empty.Error();
+
+    write(head +
+          R"([{"name": "Cannon", "picture": "towers/tower_1", "plate": "towers/plate_1",
+                "body": "towers/body_9", "badgePosition": [0, 0], "barrels": []}]})");
+    auto looks = TowerLooks::Load(file);
+    ASSERT_TRUE(looks.Ok()) << looks.Error();
+    engine::SpriteCatalog sprites;
+    std::string error;
+    ASSERT_TRUE(sprites.LoadFolder((kContent / "sprites").string(), &error)) << error;
+    EXPECT_NE(looks.Value().CheckAgainst(sprites).find("towers/body_9"), std::string::npos);
+}
+
+}  // namespace
