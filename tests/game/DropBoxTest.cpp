@@ -183,3 +183,30 @@ TEST_F(DropBoxTest, TheBoxWearsTheSkinOfItsContent) {
     EXPECT_EQ(Shown(box, "band"), "drops/band_tower");
     EXPECT_EQ(drop_->SavedData(), 2);
 }
+
+// While the game is paused, a box switched to real time keeps its animations going but holds
+// its place in the air; back on game time, its animations pause with the game again.
+TEST_F(DropBoxTest, UnscaledTimeKeepsAPausedBoxAnimatedInMidAir) {
+    FallTo({0.0f, 0.0f, 0.0f});
+    Step(10);
+    runtime_.GetTime().SetTimeScale(0.0f);
+    Step(1);
+    const engine::Vector3 heldAt = drop_->GetTransform().Position();
+    auto trackTime = [](engine::skeleton::SkeletonAnimation* body) {
+        return body->GetAnimationState().GetCurrent(0)->TrackTime();
+    };
+    const float boxBefore = trackTime(drop_->GetParts().boxAnimation);
+    const float parachuteBefore = trackTime(drop_->GetParts().parachuteAnimation);
+
+    drop_->SetToUnscaledTime();
+    Step(30);
+    EXPECT_EQ(drop_->GetTransform().Position().y, heldAt.y);
+    EXPECT_NEAR(trackTime(drop_->GetParts().boxAnimation) - boxBefore, 0.5f, 0.02f);
+    EXPECT_NEAR(trackTime(drop_->GetParts().parachuteAnimation) - parachuteBefore, 0.5f, 0.02f);
+
+    drop_->SetToNormalTime();
+    const float boxPaused = trackTime(drop_->GetParts().boxAnimation);
+    Step(30);
+    EXPECT_EQ(trackTime(drop_->GetParts().boxAnimation), boxPaused);
+    EXPECT_EQ(drop_->GetTransform().Position().y, heldAt.y);
+}

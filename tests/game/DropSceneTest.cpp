@@ -205,6 +205,29 @@ TEST(DropSceneTest, AFullBoardRefusesTheBoxesThatNeedIt) {
     }
 }
 
+// While taps are switched off (as the onboarding does) a tap shows and opens nothing; switched
+// on again, the same tap opens the box.
+TEST(DropSceneTest, TapsAreIgnoredWhileTheBoxesAreSwitchedOff) {
+    DropGame game;
+    game.Step();
+    DropController& drop = *game.Drops().DropPowerup(PowerupType::Freeze);
+    ASSERT_TRUE(game.LandAndSpreadOut());
+    int opened = 0;
+    engine::ScopedConnection handOver = Drops::DropManager::OnPowerupDropOpened.Subscribe(
+        [&](engine::Transform*, PowerupType) { ++opened; });
+
+    game.Drops().SetInteractableOnAll(false);
+    game.TapBox(drop);
+    EXPECT_TRUE(drop.IsClickable());
+    EXPECT_FALSE(UIManager::Instance()->GetPopup()->IsWaiting());
+    EXPECT_EQ(opened, 0);
+
+    game.Drops().SetInteractableOnAll(true);
+    game.TapBox(drop);
+    EXPECT_FALSE(drop.IsClickable());
+    EXPECT_EQ(opened, 1);
+}
+
 // An opened box leaves the saved list in the frame it opens, the frame its tower is saved in its
 // slot, so a game closed during the despawn wait brings back neither the box nor a second
 // tower; it goes back to the pool only when the wait is over.
