@@ -6,6 +6,7 @@
 
 #include "Audio/SoundLibrary.h"
 #include "Bullets/BulletLibrary.h"
+#include "Tower/TowerLooks.h"
 #include "Tower/TowerSettings.h"
 #include "Tower/TowerSetup.h"
 #include "tests/support/TempDir.h"
@@ -127,6 +128,29 @@ TEST_F(TowerContentTest, AFolderWithoutLooksIsAContentError) {
     ASSERT_FALSE(empty.Ok());
     EXPECT_NE(empty.Error().find("no tower looks"), std::string::npos) << empty.Error();
     EXPECT_FALSE(TowerSetup::LoadAll(dir.Path() / "missing", bullets).Ok());
+}
+
+TEST_F(TowerContentTest, TheLooksBarrelsMustBeDrawnByTheTowerLooksOneForOne) {
+    WriteLook("1_single.json", R"({"pointID": 0, "bullet": "Pellet"})");
+    WriteLook("2_twin.json", R"({"pointID": 0, "bullet": "Pellet", "damage": 0.5},
+                              {"pointID": 1, "bullet": "Pellet", "damage": 0.5})");
+    auto loaded = TowerSetup::LoadAll(looks, bullets);
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+    TowerLooks drawn;
+    drawn.looks.resize(2);
+    drawn.looks[0].barrels.resize(1);
+    drawn.looks[1].name = "Twin";
+    drawn.looks[1].barrels.resize(2);
+    EXPECT_EQ(TowerSetup::CheckAgainst(loaded.Value(), drawn, looks), "");
+
+    drawn.looks[1].barrels.resize(1);
+    const std::string missing = TowerSetup::CheckAgainst(loaded.Value(), drawn, looks);
+    EXPECT_NE(missing.find("2_twin.json: pointID 1"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("\"Twin\""), std::string::npos) << missing;
+
+    drawn.looks.resize(3);
+    EXPECT_NE(TowerSetup::CheckAgainst(loaded.Value(), drawn, looks).find("has 2 looks"),
+              std::string::npos);
 }
 
 TEST_F(TowerContentTest, TowerSettingsRefuseAnEmptyFrameNoTextOffsetsAndUnknownEases) {
