@@ -1,5 +1,6 @@
 #include "UI/UIManager.h"
 
+#include "UI/Buttons/BuyTowerButton.h"
 #include "UI/Popup.h"
 #include "UI/Trash.h"
 
@@ -17,5 +18,8 @@ void UIManager::Initialize() {
     }
     if (trash_ != nullptr) {
         trash_->Initialize();
+    }
+    if (buyTowerButton_ != nullptr) {
+        buyTowerButton_->Initialize();
     }
 }

@@ -8,6 +8,10 @@
 class Popup;
 class Trash;
 
+namespace UI::Buttons {
+class BuyTowerButton;
+}
+
 class UIManager : public Manager {
 public:
     explicit UIManager(Popup* popup) : popup_(popup) {}
@@ -23,10 +27,15 @@ public:
     // Initialize, which initializes it.
     Trash* GetTrash() const { return trash_; }
     void SetTrash(Trash* trash) { trash_ = trash; }
+    // The HUD's buy-tower button, or nullptr when the scene has none. Set before Initialize,
+    // which initializes it.
+    UI::Buttons::BuyTowerButton* GetBuyTowerButton() const { return buyTowerButton_; }
+    void SetBuyTowerButton(UI::Buttons::BuyTowerButton* button) { buyTowerButton_ = button; }
 
 private:
     static inline UIManager* instance_ = nullptr;
 
     Popup* popup_;
     Trash* trash_ = nullptr;
+    UI::Buttons::BuyTowerButton* buyTowerButton_ = nullptr;
 };
