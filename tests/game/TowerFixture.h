@@ -2,9 +2,9 @@
 // pool: tower settings and a balance with round numbers, enemies placed at path distances with
 // their own speeds, a bare range (an object with a range trigger and its detector) to watch what
 // a tower at some point would see, and a board of two panel slots and three ground slots with a
-// TowerManager over a tower template of three looks (one, two and three barrels). The path runs
-// up the y axis, so an enemy at distance d stands at (0, d); ground slot 0 stands beside it at
-// (1, 5). Tests change the settings, balance, saved keys or slot starts before StartTowers().
+// TowerManager over the game's tower template with three looks (one, two and three barrels). The
+// path runs up the y axis, so an enemy at distance d stands at (0, d); ground slot 0 stands beside
+// it at (1, 5). Tests change the settings, balance, saved keys or slot starts before StartTowers().
 #pragma once
 
 #include <deque>
@@ -28,8 +28,10 @@
 #include "Tower/RangeDetector.h"
 #include "Tower/TowerAiming.h"
 #include "Tower/TowerAnimator.h"
+#include "Tower/TowerBuilder.h"
 #include "Tower/TowerController.h"
 #include "Tower/TowerDragger.h"
+#include "Tower/TowerLooks.h"
 #include "Tower/TowerManager.h"
 #include "Tower/TowerSettings.h"
 #include "Tower/TowerSetup.h"
@@ -38,7 +40,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/render/SortingGroup.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
@@ -85,6 +86,7 @@ struct TowerFixture : EnemyFixture {
     std::vector<SlotState> groundStarts{SlotState::Free, SlotState::Free, SlotState::Locked};
     BulletSetup bullet{"Pellet", "towers/pellet", nullptr, 8.0f};
     std::vector<TowerSetup> setups = TestSetups(bullet);
+    TowerLooks looks = TestLooks();
     // One picture per look, 100 pixels wider per look.
     std::vector<engine::Sprite> pictures{Picture("look1", 100.0f, 100.0f),
                                          Picture("look2", 200.0f, 100.0f),
@@ -101,7 +103,8 @@ struct TowerFixture : EnemyFixture {
         s.poolSize = 1;
         return s;
     }();
-    engine::SpriteCatalog coinSprites;
+    // Empty: coins and towers go undrawn.
+    engine::SpriteCatalog noSprites;
 
     static engine::Sprite Picture(const char* name, float width, float height) {
         engine::Sprite sprite;
@@ -117,6 +120,19 @@ struct TowerFixture : EnemyFixture {
             s.animations = std::make_shared<const engine::AnimatorController>(clips.Value());
         }
         return s;
+    }
+    // Three drawn looks of one, two and three barrels.
+    static TowerLooks TestLooks() {
+        TowerLooks looks;
+        looks.looks.resize(3);
+        for (size_t i = 0; i < 3; ++i) {
+            looks.looks[i].name = "Look " + std::to_string(i + 1);
+            looks.looks[i].barrels.resize(i + 1);
+        }
+        looks.rangeRadius = kRangeRadius;
+        looks.touchRadius = 0.5f;
+        looks.touchLayer = kDragLayer;
+        return looks;
     }
     // Look i has i + 1 barrels sharing the damage, at even phases.
     static std::vector<TowerSetup> TestSetups(const BulletSetup& bullet) {
@@ -157,7 +173,7 @@ struct TowerFixture : EnemyFixture {
                          moneySettings, balance, coinTarget.GetTransform(),
                          [this](engine::SceneObject& parent) -> Coins::CoinController& {
                              return Coins::CoinController::CreateFromTemplate(parent, moneySettings,
-                                                                              coinSprites);
+                                                                              noSprites);
                          });
         money->Initialize();
         engine::SceneObject& panel = runtime.CreateObject("Panel Slots");
@@ -180,8 +196,8 @@ struct TowerFixture : EnemyFixture {
         engine::SceneObject& parent = runtime.CreateObject("Towers");
         towers = &runtime.CreateObject("TowerManager")
                       .AddComponent<TowerManager>(
-                          [this](engine::SceneObject& under, int) -> TowerController& {
-                              return BuildTower(under);
+                          [this](engine::SceneObject& under, int index) -> TowerController& {
+                              return BuildTower(under, index);
                           },
                           parent, setups, sprites, towerSettings, balance, skipDrops, preloadStats);
         towers->Initialize();
@@ -208,44 +224,18 @@ struct TowerFixture : EnemyFixture {
     }
     int Saved(const std::string& key) { return runtime.Prefs().GetInt(key, -1); }
 
-    // The tower object as the game's template lays it out: the root with the controller and its
-    // parts, the range trigger and the touch collider; the tier parent with one look per setup,
-    // each look's first child the body, the barrels under the body with their spawn points, and
-    // the tier label as the body's last child.
-    TowerController& BuildTower(engine::SceneObject& parent) {
-        engine::SceneObject& root = runtime.CreateObject("Tower", &parent);
-        TowerController::Parts parts;
-        parts.aiming = &root.AddComponent<TowerAiming>();
-        parts.shooting = &root.AddComponent<TowerShooting>();
-        parts.animator = &root.AddComponent<TowerAnimator>();
-        parts.dragger = &root.AddComponent<TowerDragger>();
-        parts.sortingGroup = &root.AddComponent<engine::SortingGroup>();
-        auto& range = root.AddComponent<engine::CircleCollider2D>(kRangeRadius);
-        parts.detector = &root.AddComponent<RangeDetector>(range, settings.detectLayer);
-        parts.touchCollider = &root.AddComponent<engine::CircleCollider2D>(0.5f);
-        parts.touchCollider->layer = kDragLayer;
-        engine::SceneObject& tiers = runtime.CreateObject("Tiers", &root);
-        parts.tierParent = &tiers.GetTransform();
-        for (const TowerSetup& look : setups) {
-            engine::SceneObject& lookObject = runtime.CreateObject("Look", &tiers);
-            engine::SceneObject& body = runtime.CreateObject("Body", &lookObject);
-            for (size_t b = 0; b < look.BulletPoints().size(); ++b) {
-                engine::SceneObject& barrel = runtime.CreateObject("Barrel", &body);
-                runtime.CreateObject("Spawn", &barrel)
-                    .GetTransform()
-                    .SetLocalPosition({0.0f, 0.5f, 0.0f});
-            }
-            engine::SceneObject& label = runtime.CreateObject("Label", &body);
-            label.AddComponent<TowerTierLabel>(label.AddComponent<engine::Text>());
-        }
-        return root.AddComponent<TowerController>(parts, towerSettings);
+    // The game's tower template over `looks`, without pictures.
+    TowerController& BuildTower(engine::SceneObject& parent, int index) {
+        return TowerBuilder(looks, noSprites, towerSettings, settings.detectLayer)
+            .Build(parent, index);
     }
 
     // The collider that a finger picks the tower up by.
     static engine::Collider2D& TouchOf(const TowerController& tower) {
-        for (const auto& component : tower.Object().Components()) {
-            auto* collider = dynamic_cast<engine::Collider2D*>(component.get());
-            if (collider != nullptr && collider->layer == kDragLayer) {
+        std::vector<engine::Collider2D*> colliders;
+        tower.Object().GetComponentsInChildren(colliders, true);
+        for (engine::Collider2D* collider : colliders) {
+            if (collider->layer == kDragLayer) {
                 return *collider;
             }
         }
