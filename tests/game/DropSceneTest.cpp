@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Coins/MoneyManager.h"
 #include "DropGame.h"
 #include "Drops/DropSettings.h"
 #include "Drops/DropType.h"
@@ -143,6 +144,33 @@ TEST(DropSceneTest, ASavedCountBeyondThePoolFillsThePoolAndStops) {
         told += line.text.find("more than the") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(told, 1);
+}
+
+// The player's way: a bought tower comes in a box that is saved at once; a tap on the landed box
+// sends the tower to the free slot and the roster's pending count back to zero.
+TEST(DropSceneTest, ABoughtTowerArrivesInABoxAndATapPutsItOnTheBoard) {
+    DropGame game;
+    game.Step();
+    Coins::MoneyManager::Instance()->AddValue(1e6);
+    SpawnLog log;
+    game.Towers().BuyTower();
+    ASSERT_EQ(game.Drops().ActiveDrops().size(), 1u);
+    DropController& drop = *game.Drops().ActiveDrops().front();
+    EXPECT_EQ(log.spawned, std::vector<int>{game.Towers().CurrentTier()});
+    EXPECT_EQ(ReadSavedList(game.Prefs()),
+              (std::vector<Entry>{{DropType::Tower, game.Towers().CurrentTier()}}));
+    EXPECT_EQ(game.Towers().DropCount(), 1);
+
+    ASSERT_TRUE(game.LandAndSpreadOut());
+    SlotController* slot = game.Slots().FreeTowerSlot();
+    game.TapBox(drop);
+    ASSERT_EQ(game.Towers().ActiveTowers().size(), 1u);
+    TowerController& tower = *game.Towers().ActiveTowers().front();
+    EXPECT_EQ(game.Towers().DropCount(), 0);
+    EXPECT_EQ(game.Prefs().GetInt("DropCount", -1), 0);
+    ASSERT_TRUE(
+        game.StepUntil([&] { return tower.Slot() == slot && !drop.Object().ActiveSelf(); }));
+    EXPECT_EQ(game.Drops().IdleCount(), game.Drops().PoolSize());
 }
 
 // A tap on a falling box opens it where it is: its tower flies to a slot, and neither the
