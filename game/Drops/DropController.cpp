@@ -124,8 +124,8 @@ void DropController::OnPointerClick(const engine::PointerEventData&) {
     if (!isInteractable_) {
         return;
     }
-    // Boxes may lie on top of each other: the tap opens the lowest one under the finger, which
-    // is also the one drawn in front once landed.
+    // Boxes may lie on top of each other: whichever of them heard the tap, it opens the one
+    // lowest on the board under the finger.
     InputManager* input = InputManager::Instance();
     DropManager* manager = DropManager::Instance();
     if (input == nullptr || manager == nullptr) {
