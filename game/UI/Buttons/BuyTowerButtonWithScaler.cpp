@@ -27,9 +27,10 @@ void BuyTowerButtonWithScaler::Initialize() {
 
 void BuyTowerButtonWithScaler::UpdateTowerTier(int tier) {
     towerImageScaler_.SetTier(tier);
-    // Hidden until the first tier is known, so the window never shows an empty rectangle.
-    if (towerImageScaler_.image != nullptr) {
-        towerImageScaler_.image->enabled = true;
+    // Hidden until a tier with a picture is known, so the window never shows an empty
+    // rectangle.
+    if (engine::Image* image = towerImageScaler_.image) {
+        image->enabled = image->sprite.has_value();
     }
 }
 
