@@ -53,6 +53,10 @@ void SlotAnimator::Unlock() {
     Play(UnlockAnimation);
 }
 
+bool SlotAnimator::IsUnlocking() const {
+    return animator_ != nullptr && animator_->IsInState(UnlockAnimation) && animator_->IsPlaying();
+}
+
 void SlotAnimator::OnShowAnimationFinished() {
     controller_->ChangeState(SlotState::Locked);
     UpdateAnimation();

@@ -35,6 +35,8 @@ public:
     void OnUnlockAnimationFinished();
 
     bool IsVisible() const { return isVisible_; }
+    // "Unlock" plays: the plot is bought and turns free at its end.
+    bool IsUnlocking() const;
 
 private:
     void Play(int32_t state);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "Board/SlotAnimator.h"
 #include "Board/SlotController.h"
 #include "Board/SlotSettings.h"
 #include "Coins/MoneyManager.h"
@@ -222,7 +223,15 @@ SlotController* SlotManager::GetController(int id) const {
     return slotList_[static_cast<size_t>(id)];
 }
 
+// A bought plot stays Locked while its unlock animation plays; it is no longer for sale.
+bool SlotManager::IsForSale(const SlotController* slot) const {
+    return slot != nullptr && slot->State() == SlotState::Locked && !slot->Animator().IsUnlocking();
+}
+
 void SlotManager::SelectLockedSlot(SlotController* slot) {
+    if (!IsForSale(slot)) {
+        return;
+    }
     selected_ = slot;
     if (ViewManager* views = ViewManager::Instance()) {
         views->Open(ViewType::BuyPlot);
@@ -232,7 +241,7 @@ void SlotManager::SelectLockedSlot(SlotController* slot) {
 // A purchase without a plot that is still for sale charges nothing: the money would be gone
 // with nothing bought.
 void SlotManager::BuySlot() {
-    if (selected_ == nullptr || selected_->State() != SlotState::Locked) {
+    if (!IsForSale(selected_)) {
         selected_ = nullptr;
         return;
     }
@@ -248,9 +257,7 @@ void SlotManager::UnlockSlot() {
     if (selected_ == nullptr) {
         return;
     }
-    if (std::find(activeSlots_.begin(), activeSlots_.end(), selected_) == activeSlots_.end()) {
-        activeSlots_.push_back(selected_);
-    }
+    activeSlots_.push_back(selected_);
     selected_->Unlock();
     selected_ = nullptr;
     IncreaseSlotPrice();

@@ -68,6 +68,7 @@ private:
     void SetFreePowerupSlot(SlotController* slot);
     void SetupSlotPrice();
     void IncreaseSlotPrice();
+    bool IsForSale(const SlotController* slot) const;
     void UnlockSlot();
     void ShowNextLockedSlot();
     void RevealOwedPlots();

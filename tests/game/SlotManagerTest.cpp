@@ -229,17 +229,27 @@ TEST(SlotManagerTest, BuyingAPlotUnlocksItRevealsTheNextAndRaisesThePrice) {
     EXPECT_EQ(f.manager->SlotPrice(), 300.0);
 }
 
-TEST(SlotManagerTest, APurchaseWithoutASelectedPlotChargesNothing) {
+TEST(SlotManagerTest, APurchaseChargesOnlyForAPlotStillForSale) {
     SlotFixture f;
     f.StartAndRun();
     f.manager->BuySlot();
-    // A tap that did not select: the plot is usable, not for sale.
+    // A tap that did not select: the slot is usable, not for sale.
     f.Slot(f.GroundId(0)).OnPointerClick({});
     f.manager->BuySlot();
-    f.RunSeconds(2.0f);
     EXPECT_EQ(f.money->ExactValue(), 1000.0);
     EXPECT_EQ(f.manager->SlotPrice(), 100.0);
-    EXPECT_EQ(f.Slot(f.GroundId(2)).State(), SlotState::Hidden);
+
+    // A bought plot is still Locked while it unlocks, but a second tap does not sell it again.
+    SlotController& plot = f.Slot(f.GroundId(1));
+    Buy(f, plot);
+    plot.OnPointerClick({});
+    EXPECT_EQ(f.manager->Selected(), nullptr);
+    f.manager->BuySlot();
+    f.RunSeconds(2.0f);
+    EXPECT_EQ(f.money->ExactValue(), 900.0);
+    EXPECT_EQ(f.manager->SlotPrice(), 150.0);
+    EXPECT_EQ(f.Saved("CurrentLockedIndex"), 1);
+    EXPECT_EQ(f.Slot(f.GroundId(3)).State(), SlotState::Hidden);
 }
 
 // Purchases within one reveal wait each claim their own plot of the sequence; once it is used up
