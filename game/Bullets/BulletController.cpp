@@ -14,6 +14,8 @@ namespace {
 // Above every enemy on the board (their orders run around 100, by height) and below the game
 // canvas (300), so bullets fly over the walkers and under the HUD.
 constexpr int kSortingOrder = 250;
+// Room for the longest picture name, so that switching kinds never allocates in play.
+constexpr size_t kSpriteNameCapacity = 64;
 
 }  // namespace
 
@@ -22,6 +24,8 @@ BulletController& BulletController::CreateFromTemplate(engine::SceneObject& pare
     engine::SceneObject& object = parent.GetRuntime().CreateObject("Bullet", &parent);
     auto& renderer = object.AddComponent<engine::SpriteRenderer>();
     renderer.sortingOrder = kSortingOrder;
+    renderer.sprite.emplace().name.reserve(kSpriteNameCapacity);
+    renderer.enabled = false;
     auto& bullet = object.AddComponent<BulletController>(renderer, sprites);
     object.SetActive(false);
     return bullet;
@@ -36,16 +40,14 @@ void BulletController::Activate(const BulletSetup& setup, engine::Vector2 positi
     powerup_ = powerup;
     lostEnemy_ = false;
     enemyLife_ = enemy.Life();
-    // Copying a sprite copies its name; a bullet fired with the kind it showed last skips that.
+    // Copying a sprite copies its name into the room kept for it; a bullet fired with the kind
+    // it showed last skips even that. A kind without a picture flies unseen.
     const engine::Sprite* sprite = sprites_.Find(setup.sprite);
-    if (sprite != shownSprite_) {
-        if (sprite != nullptr) {
-            spriteRenderer_.sprite = *sprite;
-        } else {
-            spriteRenderer_.sprite.reset();
-        }
+    if (sprite != nullptr && sprite != shownSprite_) {
+        *spriteRenderer_.sprite = *sprite;
         shownSprite_ = sprite;
     }
+    spriteRenderer_.enabled = sprite != nullptr;
     engine::Transform& transform = GetTransform();
     transform.SetPosition(engine::Vector3(position));
     transform.SetLocalScale({scale.x, scale.y, 1.0f});

@@ -54,13 +54,17 @@ public:
         balance_.chaosFullAtWave = 20;
         look_->defaultSkinName = "basic_green";
         walker_ = EnemyStats{1e9, 5.0, 0.6f, BossType::None, look_};
-        engine::Sprite sprite;
-        sprite.name = "towers/bullet";
-        sprite.pixelSize = {24.0f, 24.0f};
-        sprites_.Add(sprite);
-        kind_.name = "Ball";
-        kind_.sprite = "towers/bullet";
-        kind_.speed = 6.0f;
+        // Two kinds whose picture names differ in length, as the game's do.
+        const char* names[] = {"towers/bullet_slug", "towers/bullet_cannonball"};
+        for (int i = 0; i < 2; ++i) {
+            engine::Sprite sprite;
+            sprite.name = names[i];
+            sprite.pixelSize = {24.0f, 24.0f};
+            sprites_.Add(sprite);
+            kinds_[i].name = names[i];
+            kinds_[i].sprite = names[i];
+            kinds_[i].speed = 6.0f + 2.0f * static_cast<float>(i);
+        }
     }
 
     void Build() {
@@ -95,8 +99,8 @@ public:
                 continue;
             }
             const engine::Vector2 from{(shot % 2 == 0) ? -4.5f : 4.5f, 2.0f * (shot % 12)};
-            BulletController* bullet =
-                bullets_->SpawnBullet(kind_, from, {1.0f, 1.0f}, target, powerups[shot % 4], 1.0);
+            BulletController* bullet = bullets_->SpawnBullet(kinds_[shot % 2], from, {1.0f, 1.0f},
+                                                             target, powerups[shot % 4], 1.0);
             target.ExpectBullet(bullet, 1.0);
         }
         // A kill and a new life now and then: bullets at the old life lose their enemy.
@@ -120,7 +124,7 @@ private:
     std::shared_ptr<EnemySetup> look_ = std::make_shared<EnemySetup>();
     EnemyStats walker_;
     engine::SpriteCatalog sprites_;
-    BulletSetup kind_;
+    BulletSetup kinds_[2];
     EnemyManager* enemies_ = nullptr;
     BulletManager* bullets_ = nullptr;
     int next_ = 0;
