@@ -65,13 +65,16 @@ TowerController& TowerBuilder::Build(engine::SceneObject& parent, int index) con
 void TowerBuilder::BuildLook(engine::SceneObject& tierParent, const TowerLooks::Look& look) const {
     engine::Runtime& runtime = tierParent.GetRuntime();
     engine::SceneObject& lookObject = runtime.CreateObject(look.name, &tierParent);
+    // Only the steel barrels turn gold past the last look: a multiplied gold would muddy the
+    // body's own colour and darken the plate.
     std::vector<engine::SpriteRenderer*> tinted;
     auto addSprite = [&](engine::SceneObject& object, const std::string& name, int order) {
+        engine::SpriteRenderer* added = nullptr;
         if (const engine::Sprite* sprite = sprites_.Find(name)) {
-            auto& renderer = object.AddComponent<engine::SpriteRenderer>(*sprite);
-            renderer.sortingOrder = order;
-            tinted.push_back(&renderer);
+            added = &object.AddComponent<engine::SpriteRenderer>(*sprite);
+            added->sortingOrder = order;
         }
+        return added;
     };
     addSprite(lookObject, look.plate, kPlateOrder);
     engine::SceneObject& body = runtime.CreateObject("Body", &lookObject);
@@ -84,7 +87,9 @@ void TowerBuilder::BuildLook(engine::SceneObject& tierParent, const TowerLooks::
         runtime.CreateObject("Spawn", &object)
             .GetTransform()
             .SetLocalPosition(ToUnits(barrel.muzzle));
-        addSprite(object, barrel.sprite, kBarrelOrder);
+        if (engine::SpriteRenderer* renderer = addSprite(object, barrel.sprite, kBarrelOrder)) {
+            tinted.push_back(renderer);
+        }
     }
     AddLabel(body, look);
     lookObject.AddComponent<TowerLookTint>(std::move(tinted), looks_.goldTint,

@@ -1,6 +1,6 @@
-// The colour of one tower look: tiers past the last look keep its drawing and turn toward gold
-// with every tier above, so a tier 8 still reads stronger than a tier 6. A component on each
-// look object, made by TowerBuilder; the tower's animator applies it when the tower activates.
+// The colour of one tower look: tiers past the last look keep its drawing and its barrels turn
+// toward gold with every tier above, so a tier 8 still reads stronger than a tier 6. A component on
+// each look object, made by TowerBuilder; the tower's animator applies it when the tower activates.
 #pragma once
 
 #include <vector>
@@ -14,8 +14,8 @@ class SpriteRenderer;
 
 class TowerLookTint : public engine::Component {
 public:
-    // `renderers` are the look's plate, body and barrels (not the badge, which keeps its
-    // colours so the number stays readable); full gold after `fullTiers` tiers above the look.
+    // `renderers` are the parts that turn gold (the look's steel barrels); full gold after
+    // `fullTiers` tiers above the look.
     TowerLookTint(std::vector<engine::SpriteRenderer*> renderers, engine::Color gold,
                   int fullTiers);
 

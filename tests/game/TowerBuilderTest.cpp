@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -56,10 +57,15 @@ TEST_F(TowerBuilderTest, EveryLookAndPictureIsDrawn) {
     std::vector<const engine::Sprite*> pictures =
         TowerBuilder(looks, sprites, settings, kDetectLayer).Pictures();
     ASSERT_EQ(pictures.size(), looks.looks.size());
+    auto frame = TowerSettings::Load(kContent / "settings" / "TowerSettings.json");
+    ASSERT_TRUE(frame.Ok()) << frame.Error();
+    const engine::Vector2 maxRect = frame.Value().maxRectSize;
     for (size_t i = 0; i < pictures.size(); ++i) {
         ASSERT_NE(pictures[i], nullptr) << i;
-        // Fitted into the tower frame, no look is shrunk by more than a little.
-        EXPECT_LE(pictures[i]->pixelSize.y, 1.05f * 128.0f) << i;
+        // Drawn for the tower frame: fitting it shrinks no look by more than a little, so the
+        // looks keep the sizes they were drawn at relative to one another.
+        const engine::Vector2 size = pictures[i]->pixelSize;
+        EXPECT_GE(std::min(maxRect.x / size.x, maxRect.y / size.y), 0.85f) << i;
     }
     // Higher looks have more barrels and are drawn larger, so they read as stronger.
     for (size_t i = 1; i < looks.looks.size(); ++i) {
