@@ -209,9 +209,18 @@ void TowerManager::UpdatePrice() {
 void TowerManager::LoadTowers() {
     SlotManager* slots = SlotManager::Instance();
     engine::PreferenceStore& prefs = Prefs();
-    const int count = prefs.GetInt(kTowerCountKey, 0);
+    int count = prefs.GetInt(kTowerCountKey, 0);
     if (slots == nullptr || count <= 0) {
         return;
+    }
+    // Play saves one tower per slot at most. A damaged count could name millions of entries, each
+    // logging a line; twice the slots leaves room for damaged entries among the good ones.
+    const int readable = 2 * slots->SlotCount();
+    if (count > readable) {
+        LogError("Saved \"TowerCount\" " + std::to_string(count) +
+                 " is more than the board holds; " + "only the first " + std::to_string(readable) +
+                 " entries are read");
+        count = readable;
     }
     // Everything is read before the first tower is placed: placing saves the list again.
     struct SavedTower {
@@ -219,13 +228,13 @@ void TowerManager::LoadTowers() {
         int slotID;
     };
     std::vector<SavedTower> saved;
-    saved.reserve(static_cast<size_t>(std::min(count, slots->SlotCount() + 1)));
+    saved.reserve(static_cast<size_t>(count));
     for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
         saved.push_back({prefs.GetInt(TierKey(i), 1), prefs.GetInt(SlotKey(i), 0)});
     }
     // Play never saves a tower on a slot outside the board, two on one slot, one on a slot that
-    // is not open, or a tier below 1. Such an entry is left out with one line and the others
-    // come back; the saves made while placing drop it from the store's list.
+    // is not open, or a tier outside 1..kMaxSavedTier. Such an entry is left out with one line and
+    // the others come back; the saves made while placing drop it from the store's list.
     for (size_t i = 0; i < saved.size(); ++i) {
         const SavedTower& entry = saved[i];
         const std::string which = "Saved tower " + std::to_string(i) + " (tier " +
@@ -242,7 +251,7 @@ void TowerManager::LoadTowers() {
             LogError(which + " is left out: the slot already holds a tower");
         } else if (slot->State() == SlotState::Hidden || slot->State() == SlotState::Locked) {
             LogError(which + " is left out: the slot is not open");
-        } else if (entry.tier < 1) {
+        } else if (entry.tier < 1 || entry.tier > kMaxSavedTier) {
             LogError(which + " is left out: there is no such tier");
         } else {
             TowerController& tower = SpawnTower(TowerAnimator::GetSlotPositionWithOffset(*slot),

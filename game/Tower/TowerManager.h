@@ -36,6 +36,10 @@ public:
     // Builds one pooled tower object under the parent, named "Tower (i)".
     using TowerTemplate = std::function<TowerController&(engine::SceneObject& parent, int index)>;
 
+    // Each tier takes two towers of the tier below, so play never comes near this one; a saved
+    // tier above it is damaged data (and making every tier up to it would exhaust memory).
+    static constexpr int kMaxSavedTier = 100;
+
     static inline engine::Event<int> OnTowerCountChanged;
     static inline engine::Event<int> OnCurrentTierChanged;
     static inline engine::Event<double> OnTowerPriceChanged;

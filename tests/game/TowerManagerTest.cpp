@@ -74,6 +74,9 @@ TEST_F(TowerManagerTest, TierStatsFollowTheBalanceAndKeepTheLastLookPastTheLastS
 TEST_F(TowerManagerTest, SavedTowersComeBackOnTheirSlotsAndDamagedEntriesAreLeftOut) {
     // Good, outside the board, a second tower on slot 2, a locked plot, no such tier, good.
     SaveTowers({{2, Ground(0)}, {1, 99}, {3, Ground(0)}, {1, Ground(2)}, {0, 1}, {3, 0}});
+    // A tier no play reaches.
+    SaveTower(6, TowerManager::kMaxSavedTier + 1, Ground(1));
+    runtime.Prefs().SetInt("TowerCount", 7);
     StartTowers();
     ASSERT_EQ(towers->ActiveTowers().size(), 2u);
     EXPECT_EQ(TowerOn(Ground(0)).Tier(), 2);
@@ -87,9 +90,19 @@ TEST_F(TowerManagerTest, SavedTowersComeBackOnTheirSlotsAndDamagedEntriesAreLeft
     for (const auto& line : runtime.GetLog().Lines()) {
         leftOut += line.text.find("is left out") != std::string::npos;
     }
-    EXPECT_EQ(leftOut, 4);
+    EXPECT_EQ(leftOut, 5);
     EXPECT_TRUE(runtime.GetLog().Contains("no such slot"));
     EXPECT_TRUE(runtime.GetLog().Contains("already holds a tower"));
+}
+
+TEST_F(TowerManagerTest, ADamagedHugeTowerCountIsReadOnlyAsFarAsTwiceTheSlots) {
+    runtime.Prefs().SetInt("TowerCount", 1000000);
+    StartTowers();
+    // Every missing entry reads as tier 1 on slot 0: one tower, then nine duplicates.
+    EXPECT_EQ(towers->ActiveTowers().size(), 1u);
+    EXPECT_TRUE(runtime.GetLog().Contains("only the first 10 entries are read"));
+    EXPECT_LT(runtime.GetLog().Lines().size(), 20u);
+    EXPECT_EQ(Saved("TowerCount"), 1);
 }
 
 TEST_F(TowerManagerTest, MergingMakesTheNextTierAndRaisesTheTiersOnlyPastTheHighest) {
