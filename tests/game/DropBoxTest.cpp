@@ -210,3 +210,46 @@ TEST_F(DropBoxTest, UnscaledTimeKeepsAPausedBoxAnimatedInMidAir) {
     EXPECT_EQ(trackTime(drop_->GetParts().boxAnimation), boxPaused);
     EXPECT_EQ(drop_->GetTransform().Position().y, heldAt.y);
 }
+
+// A box that opened, collapsed and went back to the pool looks as it first did when it falls
+// again: no part stays faded, shrunk or flown off from its last opening.
+TEST_F(DropBoxTest, AReusedBoxFallsLookingAsItFirstDid) {
+    struct Look {
+        bool shown;
+        float alpha;
+        engine::Vector3 position;
+        engine::Vector3 scale;
+    };
+    auto lookOf = [this] {
+        std::vector<Look> looks;
+        for (auto* body : {drop_->GetParts().boxAnimation, drop_->GetParts().parachuteAnimation}) {
+            for (const engine::SpriteRenderer* part : body->Parts()) {
+                const engine::Transform& t = part->GetTransform();
+                looks.push_back({part->enabled, part->color.a, t.LocalPosition(), t.LocalScale()});
+            }
+        }
+        return looks;
+    };
+    FallTo({0.0f, 0.0f, 0.0f});
+    Step(1);
+    const std::vector<Look> first = lookOf();
+    Step(70);
+    drop_->OnClickConfirmed();
+    Step(120);
+    ASSERT_FALSE(drop_->Object().ActiveSelf());
+
+    FallTo({0.0f, 0.0f, 0.0f});
+    Step(1);
+    const std::vector<Look> again = lookOf();
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(again[i].shown, first[i].shown);
+        if (!first[i].shown) {
+            continue;
+        }
+        EXPECT_NEAR(again[i].alpha, first[i].alpha, 1e-4f);
+        EXPECT_NEAR((again[i].position - first[i].position).Length(), 0.0f, 1e-3f);
+        EXPECT_NEAR((again[i].scale - first[i].scale).Length(), 0.0f, 1e-3f);
+    }
+}
