@@ -99,6 +99,11 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
         return engine::ContentResult<GameContent>::Failure(drag.Error());
     }
     content.dragSettings = drag.Value();
+    engine::ContentResult<TrashSettings> trash = TrashSettings::Load(directory, content.sounds);
+    if (!trash.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(trash.Error());
+    }
+    content.trash = trash.Value();
 
     engine::ContentResult<BalanceSettings> balance = BalanceSettings::Load(directory);
     if (!balance.Ok()) {

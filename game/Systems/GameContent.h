@@ -21,6 +21,7 @@
 #include "Tools/CameraScaler.h"
 #include "UI/Indicator/IndicatorSettings.h"
 #include "UI/Starter/WaveStarterSettings.h"
+#include "UI/TrashSettings.h"
 #include "UI/Views/ViewsLayout.h"
 #include "engine/content/ContentResult.h"
 
@@ -52,6 +53,7 @@ struct GameContent {
     // Loaded before the tower looks, whose barrels name their bullets.
     BulletLibrary bullets;
     DragSettings dragSettings;
+    TrashSettings trash;
     BalanceSettings balance;
     Coins::MoneySettings money;
     UI::Indicator::IndicatorSettings indicator;

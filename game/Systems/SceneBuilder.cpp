@@ -25,6 +25,7 @@
 #include "UI/MoneyCounter.h"
 #include "UI/Starter/WaveStarterBuilder.h"
 #include "UI/Starter/WaveStarterFeed.h"
+#include "UI/Trash.h"
 #include "UI/UIManager.h"
 #include "UI/Views/ViewManager.h"
 #include "UI/Views/WaveBanner.h"
@@ -194,8 +195,14 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
         {"UIManager",
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
              engine::SceneObject* canvas = builder.runtime_.FindObject("Game Canvas");
-             return object.AddComponent<UIManager>(
+             auto& ui = object.AddComponent<UIManager>(
                  canvas != nullptr ? ViewsBuilder::FindPopup(*canvas) : nullptr);
+             // The panel's bin picture becomes the bin that towers are thrown into.
+             engine::SceneObject* bin = canvas != nullptr ? canvas->Find("Bin") : nullptr;
+             if (auto* image = bin != nullptr ? bin->GetComponent<engine::Image>() : nullptr) {
+                 ui.SetTrash(&bin->AddComponent<Trash>(*image, builder.content_.trash));
+             }
+             return ui;
          }},
         {"LoadManager",
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
