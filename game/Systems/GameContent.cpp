@@ -127,6 +127,18 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
     if (!starter.Ok()) {
         return engine::ContentResult<GameContent>::Failure(starter.Error());
     }
+    engine::ContentResult<UI::Buttons::ButtonSettings> buttons =
+        UI::Buttons::ButtonSettings::Load(directory);
+    if (!buttons.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(buttons.Error());
+    }
+    content.buttons = std::move(buttons.Value());
+    engine::ContentResult<UI::Buttons::BuyTowerButtonLayout> buyTowerButton =
+        UI::Buttons::BuyTowerButtonLayout::Load(directory, content.sounds);
+    if (!buyTowerButton.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(buyTowerButton.Error());
+    }
+    content.buyTowerButton = std::move(buyTowerButton.Value());
     content.starter = std::move(starter.Value());
     engine::ContentResult<TimerSettings> timing = TimerSettings::Load(directory);
     if (!timing.Ok()) {

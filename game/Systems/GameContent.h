@@ -19,6 +19,8 @@
 #include "Systems/TimerSettings.h"
 #include "Systems/WaveManager.h"
 #include "Tools/CameraScaler.h"
+#include "UI/Buttons/ButtonSettings.h"
+#include "UI/Buttons/BuyTowerButtonLayout.h"
 #include "UI/Indicator/IndicatorSettings.h"
 #include "UI/Starter/WaveStarterSettings.h"
 #include "UI/TrashSettings.h"
@@ -64,4 +66,7 @@ struct GameContent {
     Powerups::PowerupSettings powerupSettings;
 
     static engine::ContentResult<GameContent> Load(const std::filesystem::path& directory);
+    // Shared by every pressable button of the game.
+    UI::Buttons::ButtonSettings buttons;
+    UI::Buttons::BuyTowerButtonLayout buyTowerButton;
 };
