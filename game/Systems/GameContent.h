@@ -58,6 +58,9 @@ struct GameContent {
     TrashSettings trash;
     BalanceSettings balance;
     Coins::MoneySettings money;
+    // Shared by every pressable button of the game.
+    UI::Buttons::ButtonSettings buttons;
+    UI::Buttons::BuyTowerButtonLayout buyTowerButton;
     UI::Indicator::IndicatorSettings indicator;
     UI::Starter::WaveStarterSettings starter;
     TimerSettings timing;
@@ -66,7 +69,4 @@ struct GameContent {
     Powerups::PowerupSettings powerupSettings;
 
     static engine::ContentResult<GameContent> Load(const std::filesystem::path& directory);
-    // Shared by every pressable button of the game.
-    UI::Buttons::ButtonSettings buttons;
-    UI::Buttons::BuyTowerButtonLayout buyTowerButton;
 };
