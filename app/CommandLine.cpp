@@ -10,15 +10,19 @@ const std::map<std::string, std::set<std::string>>& AllowedOptions() {
     static const std::map<std::string, std::set<std::string>> allowed = {
         {"play", {"--content", "--save-dir", "--seed", "--cheats", "--quit-after", "--open-view"}},
         {"run",
-         {"--seconds", "--seed", "--save-dir", "--report", "--content", "--cheats", "--open-view"}},
+         {"--seconds", "--seed", "--save-dir", "--report", "--content", "--cheats", "--open-view",
+          "--bot"}},
         {"screenshot",
-         {"--seconds", "--out", "--seed", "--save-dir", "--content", "--cheats", "--open-view"}},
+         {"--seconds", "--out", "--seed", "--save-dir", "--content", "--cheats", "--open-view",
+          "--bot"}},
         {"balance", {"--waves", "--content"}},
     };
     return allowed;
 }
 
-bool TakesValue(const std::string& option) { return option != "--cheats" && option != "--help"; }
+bool TakesValue(const std::string& option) {
+    return option != "--cheats" && option != "--help" && option != "--bot";
+}
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -52,7 +56,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                                       "\" (try tierfall " + line.command + " --help)"};
         }
         if (!TakesValue(option)) {
-            line.cheats = true;
+            (option == "--bot" ? line.bot : line.cheats) = true;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -92,14 +96,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText(const std::string& command) {
     if (command == "run") {
         return "usage: tierfall run --seconds S [--seed N] [--save-dir DIR] [--report FILE.json]\n"
-               "                    [--content DIR] [--cheats]\n"
+               "                    [--content DIR] [--cheats] [--bot]\n"
                "Runs the game headless at a fixed 1/60 s step for S game seconds and writes a\n"
-               "JSON report of the run.\n";
+               "JSON report of the run. --bot lets a playing bot buy, open, place and merge\n"
+               "towers and buy plots through the same input a finger gives.\n";
     }
     if (command == "screenshot") {
         return "usage: tierfall screenshot --seconds S --out FILE.png [--seed N] [--save-dir DIR]\n"
-               "                           [--content DIR] [--cheats]\n"
-               "Runs S game seconds headless and writes the frame as a PNG; needs no display.\n";
+               "                           [--content DIR] [--cheats] [--bot]\n"
+               "Runs S game seconds headless (played by the bot with --bot) and writes the frame\n"
+               "as a PNG; needs no display.\n";
     }
     if (command == "balance") {
         return "usage: tierfall balance --waves N [--content DIR]\n"

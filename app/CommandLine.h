@@ -20,6 +20,8 @@ struct CommandLine {
     double quitAfter = 0.0;
     int waves = 0;
     bool cheats = false;
+    // run and screenshot: the playing bot plays the game.
+    bool bot = false;
     bool help = false;
     bool commandGiven = false;
     // Options given explicitly, so commands can insist on the ones they need.

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "GameApp.h"
 #include "HeadlessRunner.h"
 #include "RunReport.h"
+#include "bot/PlayBot.h"
 #include "cli/BalanceCommand.h"
 #include "engine/camera/Camera.h"
 #include "sdl/SdlRenderer.h"
@@ -19,7 +21,7 @@ namespace {
 GameApp::Config ConfigFrom(const CommandLine& line) {
     GameApp::Config config;
     config.contentDir = line.contentDir.empty() ? GameApp::DefaultContentDir()
-                                              : std::filesystem::path(line.contentDir);
+                                                : std::filesystem::path(line.contentDir);
     config.saveDir = line.saveDir;
     config.seed = line.seed;
     config.cheats = line.cheats;
@@ -57,7 +59,11 @@ int RunHeadless(const CommandLine& line) {
         return Fail(error);
     }
     app->Start();
-    HeadlessRunner(*app).Run(line.seconds);
+    std::optional<PlayBot> bot;
+    if (line.bot) {
+        bot.emplace(app->Runtime());
+    }
+    HeadlessRunner(*app, bot ? &*bot : nullptr).Run(line.seconds);
     RunReport report = RunReport::Collect(app->Runtime(), line.seed, app->GameSceneStarted());
     if (!line.reportPath.empty() && !report.Write(line.reportPath, &error)) {
         return Fail(error);
@@ -99,7 +105,11 @@ int RunScreenshot(const CommandLine& line) {
             code = Fail(error);
         } else {
             app->Start();
-            HeadlessRunner(*app).Run(line.seconds);
+            std::optional<PlayBot> bot;
+            if (line.bot) {
+                bot.emplace(app->Runtime());
+            }
+            HeadlessRunner(*app, bot ? &*bot : nullptr).Run(line.seconds);
             if (!app::RenderFrameToPng(app->Runtime(), sprites, texts, kWidth, kHeight,
                                        line.outPath, &error)) {
                 code = Fail(error);

@@ -4,15 +4,19 @@
 
 #include "GameApp.h"
 
+class PlayBot;
+
 class HeadlessRunner {
 public:
     static constexpr float kStep = 1.0f / 60.0f;
 
-    explicit HeadlessRunner(GameApp& app) : app_(app) {}
+    // With a bot, the bot gives each frame's input before the frame runs.
+    explicit HeadlessRunner(GameApp& app, PlayBot* bot = nullptr) : app_(app), bot_(bot) {}
     // Steps frames until `seconds` of real (unscaled) time have passed; the game's own clock may
     // run slower while it is paused.
     void Run(double seconds);
 
 private:
     GameApp& app_;
+    PlayBot* bot_;
 };

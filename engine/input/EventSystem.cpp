@@ -12,6 +12,7 @@
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRaycaster.h"
 
@@ -61,10 +62,12 @@ void Execute(SceneObject* target, const PointerEventData& data,
     }
 }
 
+}  // namespace
+
 // Where the collider stands in the draw order: the sorting layer and order of the sprite on its
 // object (the default layer and order when it draws none), or of the outermost drawing group
 // around it, since the group is drawn as one there; the latest created is on top of equals.
-struct DrawRank {
+struct EventSystem::DrawRank {
     int layer = 0;
     int order = 0;
     uint64_t creation = 0;
@@ -80,7 +83,7 @@ struct DrawRank {
     }
 };
 
-DrawRank RankOf(const Collider2D& collider) {
+EventSystem::DrawRank EventSystem::RankOf(const Collider2D& collider) {
     DrawRank rank;
     rank.creation = collider.CreationIndex();
     const SceneObject& object = collider.Object();
@@ -96,8 +99,6 @@ DrawRank RankOf(const Collider2D& collider) {
     }
     return rank;
 }
-
-}  // namespace
 
 void EventSystem::QueuePointerDown(Vector2 screen) {
     queue_.push_back({QueuedInput::Kind::PointerDown, screen});
@@ -268,28 +269,42 @@ SceneObject* EventSystem::Raycast(Vector2 screen) {
         screen.y > static_cast<float>(camera->PixelHeight())) {
         return nullptr;
     }
-    if (Graphic* graphic = UiRaycaster::Raycast(runtime_, screen)) {
-        return &graphic->Object();
+    Graphic* graphic = UiRaycaster::Raycast(runtime_, screen);
+    DrawRank colliderRank;
+    Collider2D* collider = TopmostCollider(screen, colliderRank);
+    if (graphic == nullptr) {
+        return collider != nullptr ? &collider->Object() : nullptr;
     }
-    return TopmostCollider(screen);
+    // The interface comes first, unless the collider's object is drawn above the canvas of the
+    // graphic (a tower parked on the HUD's panel is picked up, not the panel under it).
+    if (collider != nullptr) {
+        if (const Canvas* canvas = Canvas::SortingCanvasOf(graphic->Object())) {
+            const DrawRank canvasRank{canvas->sortingLayer, canvas->sortingOrder, 0};
+            if (colliderRank.layer != canvasRank.layer ? colliderRank.layer > canvasRank.layer
+                                                       : colliderRank.order > canvasRank.order) {
+                return &collider->Object();
+            }
+        }
+    }
+    return &graphic->Object();
 }
 
-SceneObject* EventSystem::TopmostCollider(Vector2 screen) {
+Collider2D* EventSystem::TopmostCollider(Vector2 screen, DrawRank& rank) {
     Camera* camera = Camera::Main();
     const Vector2 world = camera->ScreenToWorldPoint(Vector3{screen}).XY();
     if (runtime_.Physics().OverlapPoint(world, colliderFilter, hits_) == 0) {
         return nullptr;
     }
     Collider2D* top = hits_.front();
-    DrawRank topRank = RankOf(*top);
+    rank = RankOf(*top);
     for (size_t i = 1; i < hits_.size(); ++i) {
-        const DrawRank rank = RankOf(*hits_[i]);
-        if (rank.Above(topRank)) {
+        const DrawRank other = RankOf(*hits_[i]);
+        if (other.Above(rank)) {
             top = hits_[i];
-            topRank = rank;
+            rank = other;
         }
     }
-    return &top->Object();
+    return top;
 }
 
 PointerEventData EventSystem::Data() const {

@@ -90,7 +90,11 @@ private:
     void CancelPress();
     void ChangeFocus(bool focused);
     void ForgetVanishedObjects();
-    SceneObject* TopmostCollider(Vector2 screen);
+    // Where a collider's object stands in the draw order (defined with the event system).
+    struct DrawRank;
+    static DrawRank RankOf(const Collider2D& collider);
+    // The collider under the point drawn on top, with its rank; null when there is none.
+    Collider2D* TopmostCollider(Vector2 screen, DrawRank& rank);
     PointerEventData Data() const;
 
     Runtime& runtime_;

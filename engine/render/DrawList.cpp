@@ -115,9 +115,10 @@ void DrawList::Visit(SceneObject& object, int spriteGroup, int canvasUnit) {
     if (auto* group = object.GetComponent<SortingGroup>(); group != nullptr && group->enabled) {
         spriteGroup = AddUnit(spriteGroup, group->Key(), -1);
     }
-    // A world-space canvas below a screen canvas still draws with its own object.
+    // A world-space or sorting-overriding canvas below a screen canvas still draws as its own
+    // unit.
     if (auto* canvas = object.GetComponent<Canvas>();
-        canvas != nullptr && (canvasUnit < 0 || canvas->worldSpace)) {
+        canvas != nullptr && (canvasUnit < 0 || canvas->worldSpace || canvas->overrideSorting)) {
         canvas->Refresh();
         // The graphics of the canvas this one sits in keep counting on after it.
         if (canvasUnit < 0) {

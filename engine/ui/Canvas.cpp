@@ -30,7 +30,7 @@ Vector3 Canvas::CanvasToWorldPoint(Vector2 canvasPoint) {
 }
 
 void Canvas::Refresh() {
-    if (worldSpace) {
+    if (worldSpace || overrideSorting) {
         return;
     }
     Camera* camera = GetCamera();
@@ -86,6 +86,19 @@ Canvas* Canvas::RootCanvasOf(const SceneObject& object) {
     Canvas* found = nullptr;
     for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
         if (auto* canvas = o->GetComponent<Canvas>()) {
+            found = canvas;
+        }
+    }
+    return found;
+}
+
+Canvas* Canvas::SortingCanvasOf(const SceneObject& object) {
+    Canvas* found = nullptr;
+    for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
+        if (auto* canvas = o->GetComponent<Canvas>()) {
+            if (canvas->worldSpace || canvas->overrideSorting) {
+                return canvas;
+            }
             found = canvas;
         }
     }

@@ -39,6 +39,10 @@ public:
     Camera* worldCamera = nullptr;
     // Left where its transform puts it, at the size SetSize gives (see above).
     bool worldSpace = false;
+    // Below another canvas: placed and sized by it like any element, but drawn as a unit of its
+    // own with this canvas's layer and order, and hit by taps in that place (the game's views
+    // stand above the towers that wait in the HUD's panel).
+    bool overrideSorting = false;
 
     Camera* GetCamera() const;
     // Screen pixels per canvas unit and the canvas size, as of the last refresh.
@@ -64,6 +68,9 @@ public:
     SortKey Key() const;
     // The outermost canvas at or above the object, or nullptr.
     static Canvas* RootCanvasOf(const SceneObject& object);
+    // The canvas whose place in the draw order the object's graphics take: the nearest
+    // world-space or sorting-overriding canvas at or above it, else the outermost one.
+    static Canvas* SortingCanvasOf(const SceneObject& object);
 
 private:
     void Resize(Vector2 size);

@@ -104,6 +104,17 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
         return engine::ContentResult<GameContent>::Failure(trash.Error());
     }
     content.trash = trash.Value();
+    engine::ContentResult<SlotSettings> slots = SlotSettings::Load(directory, content.sounds);
+    if (!slots.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(slots.Error());
+    }
+    content.slotSettings = slots.Value();
+    engine::ContentResult<BuyPlotViewBuilder::Layout> buyPlotView =
+        BuyPlotViewBuilder::Layout::Load(directory, content.sounds);
+    if (!buyPlotView.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(buyPlotView.Error());
+    }
+    content.buyPlotView = std::move(buyPlotView.Value());
 
     engine::ContentResult<BalanceSettings> balance = BalanceSettings::Load(directory);
     if (!balance.Ok()) {
@@ -116,17 +127,6 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
         return engine::ContentResult<GameContent>::Failure(money.Error());
     }
     content.money = std::move(money.Value());
-    engine::ContentResult<UI::Indicator::IndicatorSettings> indicator =
-        UI::Indicator::IndicatorSettings::Load(directory, content.sounds);
-    if (!indicator.Ok()) {
-        return engine::ContentResult<GameContent>::Failure(indicator.Error());
-    }
-    content.indicator = std::move(indicator.Value());
-    engine::ContentResult<UI::Starter::WaveStarterSettings> starter =
-        UI::Starter::WaveStarterSettings::Load(directory, content.sounds);
-    if (!starter.Ok()) {
-        return engine::ContentResult<GameContent>::Failure(starter.Error());
-    }
     engine::ContentResult<UI::Buttons::ButtonSettings> buttons =
         UI::Buttons::ButtonSettings::Load(directory);
     if (!buttons.Ok()) {
@@ -139,16 +139,60 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
         return engine::ContentResult<GameContent>::Failure(buyTowerButton.Error());
     }
     content.buyTowerButton = std::move(buyTowerButton.Value());
+    engine::ContentResult<UI::Indicator::IndicatorSettings> indicator =
+        UI::Indicator::IndicatorSettings::Load(directory, content.sounds);
+    if (!indicator.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(indicator.Error());
+    }
+    content.indicator = std::move(indicator.Value());
+    engine::ContentResult<UI::Starter::WaveStarterSettings> starter =
+        UI::Starter::WaveStarterSettings::Load(directory, content.sounds);
+    if (!starter.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(starter.Error());
+    }
     content.starter = std::move(starter.Value());
     engine::ContentResult<TimerSettings> timing = TimerSettings::Load(directory);
     if (!timing.Ok()) {
         return engine::ContentResult<GameContent>::Failure(timing.Error());
     }
     content.timing = std::move(timing.Value());
+    engine::ContentResult<Drops::DropSettings> drops = Drops::DropSettings::Load(
+        directory / "settings" / "DropSettings.json", content.sounds);
+    if (!drops.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(drops.Error());
+    }
+    content.drops = std::move(drops.Value());
+    engine::ContentResult<TowerLooks> towerLooks =
+        TowerLooks::Load(directory / "settings" / "TowerLooks.json");
+    if (!towerLooks.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(towerLooks.Error());
+    }
+    content.towerLooks = std::move(towerLooks.Value());
+    engine::ContentResult<TowerSettings> towerSettings =
+        TowerSettings::Load(directory / "settings" / "TowerSettings.json");
+    if (!towerSettings.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(towerSettings.Error());
+    }
+    content.towerSettings = std::move(towerSettings.Value());
+    engine::ContentResult<std::vector<TowerSetup>> towerSetups =
+        TowerSetup::LoadAll(directory / "Towers", content.bullets);
+    if (!towerSetups.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(towerSetups.Error());
+    }
+    content.towerSetups = std::move(towerSetups.Value());
+    // A tier's look and its barrels come from two files that must agree.
+    if (std::string error = TowerSetup::CheckAgainst(content.towerSetups, content.towerLooks,
+                                                     directory / "Towers");
+        !error.empty()) {
+        return engine::ContentResult<GameContent>::Failure(error);
+    }
     engine::ContentReader waveGame =
         engine::ContentReader::Open(directory / "scene" / "game.json");
     engine::ContentObject waves = waveGame.Root().ReadObject("WaveManager");
     content.waveManager.enable = waves.ReadBool("enable");
+    engine::ContentObject towerManager = waveGame.Root().ReadObject("TowerManager");
+    content.skipTowerDrops = towerManager.ReadBool("skipDrops");
+    content.preloadTowerStats = towerManager.ReadBool("preloadStats");
     content.waveManager.showWaveScreens = waves.ReadBool("showWaveScreens");
     content.waveBannerSounds.waveStart = content.sounds.Read(waves, "waveStartSound");
     content.waveBannerSounds.waveCompleted = content.sounds.Read(waves, "waveCompletedSound");

@@ -8,8 +8,10 @@
 
 #include "Audio/AudioSettings.h"
 #include "Audio/SoundLibrary.h"
+#include "Board/SlotSettings.h"
 #include "Bullets/BulletLibrary.h"
 #include "Coins/MoneySettings.h"
+#include "Drops/DropSettings.h"
 #include "Enemy/EnemySettings.h"
 #include "Powerups/PowerupSettings.h"
 #include "Systems/BalanceSettings.h"
@@ -19,11 +21,15 @@
 #include "Systems/TimerSettings.h"
 #include "Systems/WaveManager.h"
 #include "Tools/CameraScaler.h"
+#include "Tower/TowerLooks.h"
+#include "Tower/TowerSettings.h"
+#include "Tower/TowerSetup.h"
 #include "UI/Buttons/ButtonSettings.h"
 #include "UI/Buttons/BuyTowerButtonLayout.h"
 #include "UI/Indicator/IndicatorSettings.h"
 #include "UI/Starter/WaveStarterSettings.h"
 #include "UI/TrashSettings.h"
+#include "UI/Views/BuyPlotViewBuilder.h"
 #include "UI/Views/ViewsLayout.h"
 #include "engine/content/ContentResult.h"
 
@@ -56,6 +62,8 @@ struct GameContent {
     BulletLibrary bullets;
     DragSettings dragSettings;
     TrashSettings trash;
+    SlotSettings slotSettings;
+    BuyPlotViewBuilder::Layout buyPlotView;
     BalanceSettings balance;
     Coins::MoneySettings money;
     // Shared by every pressable button of the game.
@@ -67,6 +75,15 @@ struct GameContent {
     WaveManager::Settings waveManager;
     WaveBannerSounds waveBannerSounds;
     Powerups::PowerupSettings powerupSettings;
+    Drops::DropSettings drops;
+    TowerLooks towerLooks;
+    TowerSettings towerSettings;
+    // The looks' barrels in tier order, one per look of towerLooks; they name `bullets`.
+    std::vector<TowerSetup> towerSetups;
+    // Bought towers go straight into a slot instead of coming in a box.
+    bool skipTowerDrops = false;
+    // Every look's tier is made at start instead of on first use.
+    bool preloadTowerStats = false;
 
     static engine::ContentResult<GameContent> Load(const std::filesystem::path& directory);
 };

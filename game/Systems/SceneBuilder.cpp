@@ -3,10 +3,14 @@
 #include <map>
 
 #include "Audio/AudioManager.h"
+#include "Board/SlotManager.h"
 #include "Bullets/BulletController.h"
 #include "Bullets/BulletManager.h"
 #include "Coins/CoinController.h"
 #include "Coins/MoneyManager.h"
+#include "Drops/DropController.h"
+#include "Drops/DropManager.h"
+#include "Drops/DropVisuals.h"
 #include "Enemy/EnemyController.h"
 #include "Enemy/EnemyManager.h"
 #include "Enemy/EnemyVisuals.h"
@@ -19,6 +23,10 @@
 #include "Systems/ScriptLoader.h"
 #include "Systems/TimeManager.h"
 #include "Systems/WaveManager.h"
+#include "Tower/TowerBuilder.h"
+#include "Tower/TowerManager.h"
+#include "UI/Buttons/BuyTowerButtonBuilder.h"
+#include "UI/Buttons/BuyTowerButtonWithScaler.h"
 #include "UI/Indicator/WaveIndicatorBuilder.h"
 #include "UI/Indicator/WaveIndicatorFeed.h"
 #include "UI/LocalizedLabel.h"
@@ -28,6 +36,8 @@
 #include "UI/Trash.h"
 #include "UI/UIManager.h"
 #include "UI/Views/ViewManager.h"
+#include "UI/Views/BuyPlotView.h"
+#include "UI/Views/BuyPlotViewBuilder.h"
 #include "UI/Views/WaveBanner.h"
 #include "UI/ViewsBuilder.h"
 #include "engine/camera/Camera.h"
@@ -46,6 +56,10 @@ namespace {
 
 // Colours of the interface, from the art direction.
 constexpr engine::Color kPanelColor{0.180f, 0.227f, 0.349f, 1.0f};  // #2E3A59
+// Sorting layers above the board's (towers and falling boxes use 0 to 2): the views stand over
+// the towers parked in the HUD's panel, and the loading screen over everything.
+constexpr int kViewsSortingLayer = 5;
+constexpr int kLoadingSortingLayer = 6;
 constexpr engine::Color kTextColor{0.957f, 0.945f, 0.910f, 1.0f};   // #F4F1E8
 
 engine::RectTransform& AddRect(engine::SceneObject& object, engine::Vector2 anchor,
@@ -77,6 +91,7 @@ void SceneBuilder::BuildLoadingScene() {
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.worldCamera = &camera;
     // Above everything of the game scene, which starts drawing under it before the fade.
+    canvas.sortingLayer = kLoadingSortingLayer;
     canvas.sortingOrder = 1000;
     auto& group = canvasObject.AddComponent<engine::CanvasGroup>();
 
@@ -158,7 +173,12 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
     for (const char* name : {"HUD", "Views"}) {
         StretchOverParent(*canvasObject.Find(name)->GetComponent<engine::RectTransform>());
     }
-    BoardBuilder(content_.board, sprites_).Build(board, *canvasObject.Find("HUD"));
+    auto& viewsCanvas = canvasObject.Find("Views")->AddComponent<engine::Canvas>();
+    viewsCanvas.worldCamera = &camera;
+    viewsCanvas.overrideSorting = true;
+    viewsCanvas.sortingLayer = kViewsSortingLayer;
+    BoardBuilder(content_.board, sprites_, &content_.slotSettings)
+        .Build(board, *canvasObject.Find("HUD"));
     if (engine::SceneObject* moneyPanel = canvasObject.Find("Money Counter")) {
         UI::MoneyCounter::Create(*moneyPanel, content_.money, sprites_);
     }
@@ -170,6 +190,16 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
     UI::Starter::WaveStarterBuilder(content_.starter, content_.timing, sprites_)
         .Build(*canvasObject.Find("HUD"), UI::Starter::WaveStarterFeed::FromWaveManager());
     ViewsBuilder(runtime_, sprites_, content_.views).Build(canvasObject);
+    // The panel's buy picture becomes the buy-tower button, which explains a refused press with
+    // the HUD popup.
+    engine::SceneObject* buyButton = canvasObject.Find("Buy Button");
+    if (Popup* hudPopup = ViewsBuilder::FindPopup(canvasObject); buyButton != nullptr && hudPopup) {
+        UI::Buttons::BuyTowerButtonBuilder(content_.buyTowerButton, content_.buttons, sprites_)
+            .Build(*buyButton, *hudPopup);
+    }
+    if (BuyPlotView* buyPlot = BuyPlotViewBuilder::FindView(canvasObject)) {
+        BuyPlotViewBuilder(content_.buyPlotView, content_.buttons, sprites_).Build(*buyPlot);
+    }
 
     engine::SceneObject& systems = runtime_.CreateObject("Systems");
     std::vector<Manager*> order;
@@ -197,6 +227,9 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
              engine::SceneObject* canvas = builder.runtime_.FindObject("Game Canvas");
              auto& ui = object.AddComponent<UIManager>(
                  canvas != nullptr ? ViewsBuilder::FindPopup(*canvas) : nullptr);
+             if (canvas != nullptr) {
+                 ui.SetBuyTowerButton(UI::Buttons::BuyTowerButtonBuilder::Find(*canvas));
+             }
              // The panel's bin picture becomes the bin that towers are thrown into.
              engine::SceneObject* bin = canvas != nullptr ? canvas->Find("Bin") : nullptr;
              if (auto* image = bin != nullptr ? bin->GetComponent<engine::Image>() : nullptr) {
@@ -264,14 +297,60 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
          }},
         {"BulletManager",
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
-             // Bullets take world positions; a parent at the origin keeps their scale as given.
-             engine::SceneObject& parent = builder.runtime_.CreateObject("Bullets", &object);
+             // Bullets fly in world positions: under a root object at the origin their scale
+             // stays as given and each world move goes through one parent only.
+             engine::SceneObject& parent = builder.runtime_.CreateObject("Bullets");
              const engine::SpriteCatalog& sprites = builder.sprites_;
              return object.AddComponent<BulletManager>(
                  [&sprites](engine::SceneObject& bulletParent) -> BulletController& {
                      return BulletController::CreateFromTemplate(bulletParent, sprites);
                  },
                  parent);
+         }},
+        {"TowerManager",
+         [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
+             const GameContent& content = builder.content_;
+             // Towers take world positions; a parent at the origin keeps them where placed.
+             engine::SceneObject& parent = builder.runtime_.CreateObject("Towers", &object);
+             const TowerBuilder towers(content.towerLooks, builder.sprites_,
+                                       content.towerSettings, content.enemySettings.detectLayer);
+             return object.AddComponent<TowerManager>(
+                 towers.Template(), parent, content.towerSetups, towers.Pictures(),
+                 content.towerSettings, content.balance, content.skipTowerDrops,
+                 content.preloadTowerStats);
+         }},
+        {"SlotManager",
+         [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
+             const GameContent& content = builder.content_;
+             engine::SceneObject* board = builder.runtime_.FindObject("Board");
+             engine::SceneObject* canvas = builder.runtime_.FindObject("Game Canvas");
+             engine::SceneObject* ground =
+                 board != nullptr ? BoardBuilder::FindGroundSlots(*board) : nullptr;
+             engine::SceneObject* panel =
+                 canvas != nullptr ? BoardBuilder::FindPanelSlots(*canvas) : nullptr;
+             // Without a board the manager looks for slots under its own object and finds none.
+             return object.AddComponent<SlotManager>(
+                 ground != nullptr ? *ground : object, panel != nullptr ? *panel : object,
+                 content.balance, content.slotSettings, content.board.unlockSequence,
+                 content.slotSettings.unlockAllSlots);
+         }},
+        {"DropManager",
+         [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
+             const GameContent& content = builder.content_;
+             // Without their looks the boxes still fall and open, unseen.
+             auto visuals =
+                 Drops::DropVisuals::Load(content.directory, builder.sprites_, content.drops);
+             if (!visuals.Ok()) {
+                 builder.runtime_.GetLog().Error(visuals.Error());
+             }
+             engine::SceneObject* canvas = builder.runtime_.FindObject("Game Canvas");
+             return object.AddComponent<Drops::DropManager>(
+                 [look = visuals.Ok() ? visuals.Value() : nullptr](
+                     engine::SceneObject& parent, int) -> Drops::DropController& {
+                     return Drops::DropVisuals::Build(parent, look.get());
+                 },
+                 object, canvas != nullptr ? ViewsBuilder::FindPopup(*canvas) : nullptr,
+                 content.drops);
          }},
         {"MoneyManager",
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {

@@ -77,7 +77,7 @@ void ViewsBuilder::WireButtons(ViewScript& view) {
             break;
         }
         case ViewType::BuyPlot:
-            onTap("Close Button", [&view] { view.Close(); });
+            // Its close and purchase buttons are pressable buttons (BuyPlotViewBuilder).
             break;
         case ViewType::Tutorial: {
             auto& tutorial = static_cast<TutorialView&>(view);

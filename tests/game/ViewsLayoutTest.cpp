@@ -238,6 +238,8 @@ TEST(ViewsLayoutTest, TheButtonsOfTheViewsCloseAndSwitchThemWhenTapped) {
     game.manager->Open(ViewType::BuyPlot);
     game.Run(0.5f);
     game.Tap(ViewType::BuyPlot, "Close Button");
+    // A pressable button clicks one frame after the release.
+    game.Run(kFrame);
     EXPECT_EQ(game.Open(), nullptr);
 
     game.manager->Open(ViewType::Settings);

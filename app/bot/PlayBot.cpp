@@ -1,0 +1,219 @@
+#include "bot/PlayBot.h"
+
+#include "Board/SlotController.h"
+#include "Board/SlotManager.h"
+#include "Coins/MoneyManager.h"
+#include "Drops/DropController.h"
+#include "Drops/DropManager.h"
+#include "Tower/TowerController.h"
+#include "Tower/TowerDragger.h"
+#include "Tower/TowerManager.h"
+#include "UI/Buttons/BuyPlotButton.h"
+#include "UI/Buttons/BuyTowerButton.h"
+#include "UI/Buttons/PressableButton.h"
+#include "UI/UIManager.h"
+#include "UI/Views/BuyPlotView.h"
+#include "UI/Views/ViewManager.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/SceneObject.h"
+
+namespace {
+
+// Frames of a drag's travel and of the pause over its target, so the held tower follows the
+// finger and the target slot is chosen before the release.
+constexpr int kDragTravelFrames = 12;
+constexpr int kDragHoldFrames = 6;
+
+}  // namespace
+
+PlayBot::PlayBot(engine::Runtime& runtime) : runtime_(runtime), driver_(runtime.Input()) {}
+
+void PlayBot::Step() {
+    if (!gesture_.empty()) {
+        const Touch touch = gesture_.front();
+        gesture_.pop_front();
+        switch (touch.kind) {
+            case Touch::Kind::Down:
+                driver_.PointerDownWorld(touch.world);
+                break;
+            case Touch::Kind::Move:
+                driver_.PointerMoveWorld(touch.world);
+                break;
+            case Touch::Kind::Up:
+                driver_.PointerUpWorld(touch.world);
+                break;
+            case Touch::Kind::Wait:
+                break;
+        }
+        return;
+    }
+    untilNextThought_ -= runtime_.GetTime().UnscaledDeltaTime();
+    if (untilNextThought_ > 0.0f) {
+        return;
+    }
+    untilNextThought_ = kThinkSeconds;
+    Decide();
+}
+
+bool PlayBot::Decide() {
+    // Before the game scene is up there is nothing to play.
+    if (TowerManager::Instance() == nullptr || SlotManager::Instance() == nullptr) {
+        return false;
+    }
+    ViewManager* views = ViewManager::Instance();
+    if (views != nullptr) {
+        if (ViewScript* plotView = views->GetView(ViewType::BuyPlot);
+            plotView && plotView->IsOpen()) {
+            return AnswerThePlotView();
+        }
+        // A view that holds the game (the failed wave, the settings) is left to close itself.
+        for (ViewType type : {ViewType::WaveFailed, ViewType::Settings, ViewType::Tutorial}) {
+            if (ViewScript* view = views->GetView(type); view && view->IsOpen()) {
+                return false;
+            }
+        }
+    }
+    if (OpenABox() || MergeTwoTowers() || BringATowerOntoTheField()) {
+        return true;
+    }
+    // Room first when the playfield is full, else another tower.
+    const SlotController* freeTowerSlot = SlotManager::Instance()->FreeTowerSlot();
+    const bool fieldIsFull =
+        freeTowerSlot == nullptr || freeTowerSlot->Type() != SlotType::Sprite2D;
+    if (fieldIsFull && BuyAPlot()) {
+        return true;
+    }
+    return BuyATower() || BuyAPlot();
+}
+
+bool PlayBot::OpenABox() {
+    Drops::DropManager* drops = Drops::DropManager::Instance();
+    if (drops == nullptr) {
+        return false;
+    }
+    const SlotManager& slots = *SlotManager::Instance();
+    for (Drops::DropController* drop : drops->ActiveDrops()) {
+        const bool roomForIt = drop->Type() == Drops::DropType::Tower
+                                   ? slots.FreeTowerSlot() != nullptr
+                                   : slots.FreePowerupSlot() != nullptr;
+        if (!drop->IsClickable() || !drop->IsInteractable() || !roomForIt) {
+            continue;
+        }
+        const engine::Collider2D* collider = drop->GetParts().touchCollider;
+        Tap(WorldOf(collider != nullptr ? collider->GetTransform() : drop->GetTransform()));
+        return true;
+    }
+    return false;
+}
+
+bool PlayBot::MergeTwoTowers() {
+    const auto& towers = TowerManager::Instance()->ActiveTowers();
+    // The dragged tower is preferably one waiting in the panel: the merge then frees a panel
+    // place as well.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (TowerController* dragged : towers) {
+            const bool parked = dragged->State() == TowerState::UISlot;
+            if (!IsSettled(*dragged) || parked != (pass == 0)) {
+                continue;
+            }
+            for (TowerController* partner : towers) {
+                if (partner != dragged && IsSettled(*partner) &&
+                    TowerManager::CanMerge(*dragged, *partner)) {
+                    Drag(WorldOf(dragged->GetTransform()), partner->Slot()->Position());
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool PlayBot::BringATowerOntoTheField() {
+    for (TowerController* tower : TowerManager::Instance()->ActiveTowers()) {
+        if (tower->State() != TowerState::UISlot || !IsSettled(*tower)) {
+            continue;
+        }
+        for (SlotController* slot : SlotManager::Instance()->ActiveSlots()) {
+            const bool open =
+                slot->State() == SlotState::Free || slot->State() == SlotState::Occupied;
+            if (slot->Type() == SlotType::Sprite2D && slot->Tower() == nullptr && open &&
+                slot->IsTowerDraggable()) {
+                Drag(WorldOf(tower->GetTransform()), slot->Position());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool PlayBot::BuyATower() {
+    UIManager* ui = UIManager::Instance();
+    UI::Buttons::BuyTowerButton* button = ui != nullptr ? ui->GetBuyTowerButton() : nullptr;
+    if (button == nullptr || !button->CanClick()) {
+        return false;
+    }
+    Tap(WorldOf(button->GetTransform()));
+    return true;
+}
+
+bool PlayBot::BuyAPlot() {
+    const SlotManager& slots = *SlotManager::Instance();
+    const Coins::MoneyManager* money = Coins::MoneyManager::Instance();
+    if (money == nullptr || money->Value() < slots.SlotPrice()) {
+        return false;
+    }
+    for (int id = 0; id < slots.SlotCount(); ++id) {
+        SlotController* slot = slots.GetController(id);
+        if (slot->State() == SlotState::Locked && slot->Object().ActiveInHierarchy() &&
+            slot->IsClickable()) {
+            Tap(slot->Position());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PlayBot::AnswerThePlotView() {
+    auto* view = static_cast<BuyPlotView*>(ViewManager::Instance()->GetView(ViewType::BuyPlot));
+    UI::Buttons::BuyPlotButton* buy = view->BuyPlotButton();
+    UI::Buttons::PressableButton* close = view->CloseButton();
+    if (buy != nullptr && buy->CanClick()) {
+        Tap(WorldOf(buy->GetTransform()));
+        return true;
+    }
+    if (close != nullptr) {
+        Tap(WorldOf(close->GetTransform()));
+        return true;
+    }
+    return false;
+}
+
+void PlayBot::Tap(engine::Vector2 world) {
+    gesture_.push_back({Touch::Kind::Down, world});
+    gesture_.push_back({Touch::Kind::Wait, world});
+    gesture_.push_back({Touch::Kind::Up, world});
+}
+
+void PlayBot::Drag(engine::Vector2 from, engine::Vector2 to) {
+    gesture_.push_back({Touch::Kind::Down, from});
+    for (int i = 1; i <= kDragTravelFrames; ++i) {
+        const float t = static_cast<float>(i) / kDragTravelFrames;
+        gesture_.push_back({Touch::Kind::Move, from + (to - from) * t});
+    }
+    for (int i = 0; i < kDragHoldFrames; ++i) {
+        gesture_.push_back({Touch::Kind::Move, to});
+    }
+    gesture_.push_back({Touch::Kind::Up, to});
+}
+
+engine::Vector2 PlayBot::WorldOf(const engine::Transform& transform) {
+    return transform.Position().XY();
+}
+
+bool PlayBot::IsSettled(const TowerController& tower) {
+    const TowerState state = tower.State();
+    const bool inSlot = state == TowerState::Idle || state == TowerState::Aiming ||
+                        state == TowerState::Shooting || state == TowerState::UISlot;
+    return inSlot && tower.Slot() != nullptr && tower.Dragger().IsInteractable();
+}

@@ -1,0 +1,57 @@
+// A player's finger for headless runs (`tierfall run --bot`): a few times a second it looks at
+// the board and does the one thing a sensible player would do next — open a box, merge two
+// towers of the same tier, bring a parked tower onto the playfield, buy a tower, buy a plot —
+// always through the event system at world points, exactly as a finger on the window would.
+// It reads the game's state but never changes it directly, so what it plays is what a player
+// could play, and a run with the same seed plays the same game.
+#pragma once
+
+#include <deque>
+
+#include "engine/input/InputDriver.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+class Runtime;
+class Transform;
+}  // namespace engine
+
+class SlotController;
+class TowerController;
+
+class PlayBot {
+public:
+    // Seconds of real time between two decisions: about a player's pace.
+    static constexpr float kThinkSeconds = 0.5f;
+
+    explicit PlayBot(engine::Runtime& runtime);
+
+    // Called once per frame before the game's own step: queues this frame's input.
+    void Step();
+
+private:
+    // One frame of a gesture.
+    struct Touch {
+        enum class Kind { Down, Move, Up, Wait } kind;
+        engine::Vector2 world;
+    };
+
+    // Chooses the next gesture; false when there is nothing worth doing now.
+    bool Decide();
+    bool OpenABox();
+    bool MergeTwoTowers();
+    bool BringATowerOntoTheField();
+    bool BuyATower();
+    bool BuyAPlot();
+    bool AnswerThePlotView();
+
+    void Tap(engine::Vector2 world);
+    void Drag(engine::Vector2 from, engine::Vector2 to);
+    static engine::Vector2 WorldOf(const engine::Transform& transform);
+    static bool IsSettled(const TowerController& tower);
+
+    engine::Runtime& runtime_;
+    engine::InputDriver driver_;
+    std::deque<Touch> gesture_;
+    float untilNextThought_ = kThinkSeconds;
+};

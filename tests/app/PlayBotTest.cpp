@@ -1,0 +1,72 @@
+// The playing bot plays the real game headless through the event system: it must get the core
+// loop going (buy, open, place, merge, shoot, earn) the way a finger would, and play the same
+// game for the same seed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Board/SlotController.h"
+#include "Coins/MoneyManager.h"
+#include "GameApp.h"
+#include "HeadlessRunner.h"
+#include "RunReport.h"
+#include "Systems/WaveManager.h"
+#include "Tower/TowerController.h"
+#include "Tower/TowerManager.h"
+#include "bot/PlayBot.h"
+
+namespace {
+
+struct PlayedGame {
+    RunReport report;
+    // Tier and slot of every tower at the end.
+    std::vector<std::pair<int, int>> towers;
+    bool aTowerStandsOnTheField = false;
+};
+
+PlayedGame PlayFor(double seconds, uint64_t seed) {
+    GameApp::Config config;
+    config.contentDir = TIERFALL_CONTENT_DIR;
+    config.memoryStore = true;
+    config.echoLog = false;
+    config.seed = seed;
+    std::string error;
+    std::unique_ptr<GameApp> app = GameApp::Create(config, error);
+    EXPECT_NE(app, nullptr) << error;
+    PlayedGame played;
+    if (app == nullptr) {
+        return played;
+    }
+    app->Start();
+    PlayBot bot(app->Runtime());
+    HeadlessRunner(*app, &bot).Run(seconds);
+    played.report = RunReport::Collect(app->Runtime(), seed, app->GameSceneStarted());
+    for (const TowerController* tower : TowerManager::Instance()->ActiveTowers()) {
+        played.towers.emplace_back(tower->Tier(), tower->Slot()->ID());
+        played.aTowerStandsOnTheField |= tower->Slot()->Type() == SlotType::Sprite2D;
+    }
+    return played;
+}
+
+TEST(PlayBotTest, TheBotPlaysTheCoreLoopAndPlaysTheSameGameForTheSameSeed) {
+    const PlayedGame first = PlayFor(240.0, 7);
+    ASSERT_TRUE(first.report.gameSceneLoaded);
+    EXPECT_FALSE(first.towers.empty());
+    EXPECT_TRUE(first.aTowerStandsOnTheField);
+    int highestTier = 0;
+    for (const auto& [tier, slot] : first.towers) {
+        highestTier = std::max(highestTier, tier);
+    }
+    // Towers were merged, enemies shot and waves won.
+    EXPECT_GE(highestTier, 2);
+    EXPECT_GT(first.report.enemiesKilled, 0);
+    EXPECT_GT(first.report.wavesCompleted, 0);
+
+    const PlayedGame second = PlayFor(240.0, 7);
+    EXPECT_EQ(second.report.ToJson(), first.report.ToJson());
+    EXPECT_EQ(second.towers, first.towers);
+}
+
+}  // namespace
