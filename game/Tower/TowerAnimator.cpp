@@ -36,9 +36,11 @@ TowerAnimator::~TowerAnimator() = default;
 void TowerAnimator::Initialize(TowerController& controller, engine::SortingGroup& sortingGroup,
                                const TowerSettings& settings) {
     towerSettings_ = &settings;
-    if (DragController* drag = InputManager::DragController()) {
-        dragSettings_ = &drag->Settings();
-    }
+    // Without an input manager nothing can be held, but merges and snaps still read the
+    // timings: they then happen at once instead of reading settings that are not there.
+    static const DragSettings kNoDragging{};
+    DragController* drag = InputManager::DragController();
+    dragSettings_ = drag != nullptr ? &drag->Settings() : &kNoDragging;
     controller_ = &controller;
     sortingGroup_ = &sortingGroup;
 }

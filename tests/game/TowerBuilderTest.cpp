@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "Tower/RangeDetector.h"
+#include "Tower/TowerAnimator.h"
 #include "Tower/TowerBuilder.h"
 #include "Tower/TowerController.h"
 #include "Tower/TowerLookTint.h"
 #include "Tower/TowerLooks.h"
 #include "Tower/TowerSettings.h"
+#include "Tower/TowerSetup.h"
+#include "Tower/TowerStats.h"
 #include "Tower/TowerTierLabel.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -133,6 +136,30 @@ TEST_F(TowerBuilderTest, ALookDrawsPlateBarrelsBodyBadgeAndNumberBackToFront) {
     }
     expected.insert(expected.end(), {look.body, looks.badge, "text:12"});
     EXPECT_EQ(drawn, expected);
+}
+
+TEST_F(TowerBuilderTest, ATowerOfAGameWithoutInputStillGrowsAndTurnsAtOnce) {
+    // No input manager, so no drag settings: the held-tower motions take no time instead of
+    // reading settings that are not there.
+    TowerController& tower = Build();
+    tower.Initialize();
+    TowerSetup setup;
+    TowerStats stats{7, &setup, 1.0, 1.0f, 4};
+    tower.Activate({1.0f, 2.0f, 0.0f}, stats);
+    tower.GetTransform().SetRotation(engine::Quaternion::FromZDegrees(120.0f));
+
+    tower.Animator().ScaleUp();
+    tower.Animator().RotateNorth();
+    runtime.Step(1.0f / 60.0f);
+
+    EXPECT_FLOAT_EQ(tower.BodyTransform()->LocalScale().x, 1.0f);
+    EXPECT_NEAR(tower.GetTransform().Rotation().ZDegrees(), 0.0f, 1e-3f);
+    // The activation showed the tier on the badge and tinted the gold tier's barrels.
+    const engine::SceneObject& body = tower.BodyTransform()->Owner();
+    EXPECT_EQ(body.Children().back()->GetComponent<TowerTierLabel>()->Label().text, "7");
+    const auto* barrel = body.Children().front()->GetComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(barrel->color, engine::Color::Lerp(engine::Color::White(), looks.goldTint,
+                                                 2.0f / static_cast<float>(looks.goldTintTiers)));
 }
 
 struct TintCase {
