@@ -224,6 +224,32 @@ TEST_F(InputEventSystemTest, UiAboveCollidersThenTheTopmostCollider) {
     image.raycastTarget = false;
     EXPECT_EQ(HitName({0.2f, 0.2f}), "board");
 
+    // A collider drawn above the canvas (a higher layer, or a higher order on its layer) is
+    // hit through it; at the canvas's own layer and order the interface stays on top.
+    image.raycastTarget = true;
+    canvas.sortingOrder = 4;
+    SceneObject& parked = runtime_.CreateObject("parked");
+    auto& parkedGroup = parked.AddComponent<engine::SortingGroup>();
+    parkedGroup.sortingOrder = 4;
+    Target("parked touch", {0.2f, 0.2f}, &parked);
+    EXPECT_EQ(HitName({0.2f, 0.2f}), "panel");
+    parkedGroup.sortingOrder = 5;
+    EXPECT_EQ(HitName({0.2f, 0.2f}), "parked touch");
+    parkedGroup.sortingOrder = 0;
+    parkedGroup.sortingLayer = 1;
+    EXPECT_EQ(HitName({0.2f, 0.2f}), "parked touch");
+    // A sorting canvas inside the outer one (the views) counts with its own layer.
+    SceneObject& views = runtime_.CreateObject("views", &canvas.Object());
+    auto& viewsCanvas = views.AddComponent<engine::Canvas>();
+    viewsCanvas.overrideSorting = true;
+    viewsCanvas.sortingLayer = 2;
+    SceneObject& blocker = runtime_.CreateObject("blocker", &views);
+    auto& blockerRect = blocker.AddComponent<engine::RectTransform>();
+    blockerRect.SetSize({300.0f, 300.0f});
+    blockerRect.SetAnchoredPosition(Screen({0.0f, 0.0f}));
+    blocker.AddComponent<engine::Image>();
+    EXPECT_EQ(HitName({0.2f, 0.2f}), "blocker");
+
     EXPECT_EQ(runtime_.Input().Raycast({-1.0f, 500.0f}), nullptr) << "off the screen";
 }
 

@@ -156,3 +156,33 @@ TEST_F(WorldCanvasTest, BelowAScreenCanvasItKeepsItsOwnPlaceInTheOrder) {
 }
 
 }  // namespace
+
+// A sorting canvas inside a screen canvas (the game's views inside its interface) draws at its
+// own layer: above a sprite that the outer canvas stays under, and placed by the outer canvas.
+TEST_F(WorldCanvasTest, ASortingCanvasInsideAScreenCanvasDrawsAtItsOwnLayer) {
+    SceneObject& outerObject = runtime_.CreateObject("interface");
+    outerObject.AddComponent<Canvas>();
+    SceneObject& panel = runtime_.CreateObject("panel", &outerObject);
+    panel.AddComponent<engine::RectTransform>().SetSize({100.0f, 100.0f});
+    panel.AddComponent<engine::Text>().text = "panel";
+    SceneObject& viewsObject = runtime_.CreateObject("views", &outerObject);
+    viewsObject.AddComponent<engine::RectTransform>().SetSize({100.0f, 100.0f});
+    auto& views = viewsObject.AddComponent<Canvas>();
+    views.overrideSorting = true;
+    views.sortingLayer = 2;
+    auto& viewText = viewsObject.AddComponent<engine::Text>();
+    viewText.text = "view";
+    SceneObject& tower = runtime_.CreateObject("tower");
+    AddSprite(tower, 0).sortingLayer = 1;
+    runtime_.Step(1.0f / 60);
+    const Vector3 before = viewsObject.GetTransform().Position();
+
+    auto items = Build();
+
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]->kind, DrawItem::Kind::Text);
+    EXPECT_EQ(items[1]->kind, DrawItem::Kind::Sprite);
+    EXPECT_EQ(items[2]->text, &viewText);
+    // Building the list left the inner canvas where the outer one placed it.
+    EXPECT_EQ(viewsObject.GetTransform().Position(), before);
+}
