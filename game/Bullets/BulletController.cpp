@@ -53,7 +53,7 @@ void BulletController::Activate(const BulletSetup& setup, engine::Vector2 positi
     transform.SetLocalScale({scale.x, scale.y, 1.0f});
     targetPoint_ = enemy.HitPoint();
     // Bullets tick before the towers that fire them, so the first frame is drawn from here.
-    UpdateRotation();
+    UpdateRotation(engine::Vector3(position));
     Object().SetActive(true);
 }
 
@@ -61,13 +61,16 @@ void BulletController::Deactivate() {
     Object().SetActive(false);
 }
 
+// The world position is read once a frame and written once: each world read or write walks
+// the parent chain.
 void BulletController::Tick() {
     FollowEnemy();
-    if (CheckForCollision()) {
+    const engine::Vector3 position = GetTransform().Position();
+    if (CheckForCollision(position)) {
         return;
     }
-    UpdatePosition();
-    UpdateRotation();
+    const engine::Vector3 moved = UpdatePosition(position);
+    UpdateRotation(moved);
 }
 
 // An enemy back in its pool may be lent out again for a new life elsewhere, even within one
@@ -84,8 +87,8 @@ void BulletController::FollowEnemy() {
     }
 }
 
-bool BulletController::CheckForCollision() {
-    const engine::Vector2 toTarget = targetPoint_.XY() - GetTransform().Position().XY();
+bool BulletController::CheckForCollision(engine::Vector3 position) {
+    const engine::Vector2 toTarget = targetPoint_.XY() - position.XY();
     if (toTarget.SqrLength() > DISTANCE_THRESHOLD) {
         return false;
     }
@@ -100,19 +103,19 @@ bool BulletController::CheckForCollision() {
     return true;
 }
 
-void BulletController::UpdatePosition() {
-    engine::Transform& transform = GetTransform();
-    const engine::Vector3 position = transform.Position();
+engine::Vector3 BulletController::UpdatePosition(engine::Vector3 position) {
     const engine::Vector2 toTarget = targetPoint_.XY() - position.XY();
     const float step = setup_->speed * engine::Runtime::Current().GetTime().DeltaTime();
     const float distance = toTarget.Length();
     const engine::Vector2 moved =
         distance <= step ? targetPoint_.XY() : position.XY() + toTarget * (step / distance);
-    transform.SetPosition({moved.x, moved.y, position.z});
+    const engine::Vector3 result{moved.x, moved.y, position.z};
+    GetTransform().SetPosition(result);
+    return result;
 }
 
-void BulletController::UpdateRotation() {
-    const engine::Vector2 direction = targetPoint_.XY() - GetTransform().Position().XY();
+void BulletController::UpdateRotation(engine::Vector3 position) {
+    const engine::Vector2 direction = targetPoint_.XY() - position.XY();
     // On the point itself there is no direction to face; the last one stays.
     if (direction.SqrLength() > 0.0f) {
         GetTransform().SetRotation(engine::Quaternion::LookRotation2D(direction.Normalized()));

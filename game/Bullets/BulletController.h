@@ -49,10 +49,11 @@ public:
     engine::SpriteRenderer& Renderer() const { return spriteRenderer_; }
 
 private:
-    // True when the bullet arrived (and went back to the pool).
-    bool CheckForCollision();
-    void UpdatePosition();
-    void UpdateRotation();
+    // True when the bullet at `position` arrived (and went back to the pool).
+    bool CheckForCollision(engine::Vector3 position);
+    // Moves toward the target by one frame's flight and returns where the bullet now is.
+    engine::Vector3 UpdatePosition(engine::Vector3 position);
+    void UpdateRotation(engine::Vector3 position);
     void FollowEnemy();
 
     engine::SpriteRenderer& spriteRenderer_;

@@ -28,7 +28,7 @@ struct BulletFixture : EnemyFixture {
     BulletManager& StartBullets() {
         Start();
         engine::SceneObject& object = runtime.CreateObject("BulletManager");
-        bulletParent = &runtime.CreateObject("Bullets", &object);
+        bulletParent = &runtime.CreateObject("Bullets");
         bullets = &object.AddComponent<BulletManager>(
             [this](engine::SceneObject& parent) -> BulletController& {
                 return BulletController::CreateFromTemplate(parent, sprites);

@@ -13,7 +13,7 @@ class TowerShootingBoardTest : public ::testing::Test, protected TowerFixture {
 protected:
     BulletManager& StartBullets() {
         engine::SceneObject& object = runtime.CreateObject("BulletManager");
-        engine::SceneObject& parent = runtime.CreateObject("Bullets", &object);
+        engine::SceneObject& parent = runtime.CreateObject("Bullets");
         auto& pool = object.AddComponent<BulletManager>(
             [this](engine::SceneObject& under) -> BulletController& {
                 return BulletController::CreateFromTemplate(under, sprites_);

@@ -79,7 +79,7 @@ public:
             enemies_->SpawnEnemy(walker_, 0.5f * static_cast<float>(i), 5);
         }
         engine::SceneObject& object = runtime_.CreateObject("BulletManager");
-        engine::SceneObject& parent = runtime_.CreateObject("Bullets", &object);
+        engine::SceneObject& parent = runtime_.CreateObject("Bullets");
         bullets_ = &object.AddComponent<BulletManager>(
             [this](engine::SceneObject& bulletParent) -> BulletController& {
                 return BulletController::CreateFromTemplate(bulletParent, sprites_);

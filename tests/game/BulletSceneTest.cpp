@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "Bullets/BulletController.h"
+#include "Bullets/BulletManager.h"
+#include "Bullets/BulletSetup.h"
+#include "Systems/GameContent.h"
+#include "Systems/SceneBuilder.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+
+namespace {
+
+const std::filesystem::path kContent = TIERFALL_CONTENT_DIR;
+
+// Towers saved on the first row of ground slots (the panel's five slots come first), a cannon
+// and a gatling, as a restart of the same build finds them.
+void SaveTwoTowers(engine::Runtime& runtime, const GameContent& content) {
+    runtime.Prefs().SetInt("BuildCode", content.loadManager.buildCode);
+    runtime.Prefs().SetInt("TowerCount", 2);
+    runtime.Prefs().SetInt("TowerTier0", 1);
+    runtime.Prefs().SetInt("TowerSlot0", 5);
+    runtime.Prefs().SetInt("TowerTier1", 5);
+    runtime.Prefs().SetInt("TowerSlot1", 6);
+    runtime.Prefs().SetInt("MaxUnlockedTier", 5);
+}
+
+// The game scene builds the pool of 100 bullets, and the towers on the board fire the
+// designers' kinds with their pictures, drawn above the walkers.
+TEST(BulletSceneTest, TheTowersOfTheGameSceneFireTheDesignersBullets) {
+    engine::ContentResult<GameContent> content = GameContent::Load(kContent);
+    ASSERT_TRUE(content.Ok()) << content.Error();
+    engine::Runtime runtime({.echoLog = false});
+    engine::SpriteCatalog sprites;
+    std::string error;
+    ASSERT_TRUE(sprites.LoadFolder((kContent / "sprites").string(), &error)) << error;
+    SaveTwoTowers(runtime, content.Value());
+    SceneBuilder(runtime, content.Value(), sprites).BuildGameScene();
+
+    BulletManager* pool = BulletManager::Instance();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->AllBullets().size(), 100u);
+    EXPECT_EQ(pool->AllBullets().back()->Object().Name(), "Bullet (99)");
+
+    std::set<std::string> kinds;
+    for (int frame = 0; frame < 60 * 30 && kinds.size() < 2; ++frame) {
+        runtime.Step(1.0f / 60.0f);
+        for (BulletController* bullet : pool->AllBullets()) {
+            if (!bullet->Object().ActiveSelf()) {
+                continue;
+            }
+            kinds.insert(bullet->Setup()->name);
+            EXPECT_EQ(content.Value().bullets.Find(bullet->Setup()->name), bullet->Setup());
+            ASSERT_TRUE(bullet->Renderer().sprite.has_value());
+            EXPECT_EQ(bullet->Renderer().sprite->name, bullet->Setup()->sprite);
+            EXPECT_TRUE(bullet->Renderer().enabled);
+            EXPECT_GT(bullet->Renderer().sortingOrder, 200);
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"Cannonball", "Tracer"}));
+}
+
+}  // namespace
