@@ -62,7 +62,7 @@ public:
         std::string error;
         EXPECT_TRUE(sprites_.LoadFolder(std::string(TIERFALL_CONTENT_DIR) + "/sprites", &error))
             << error;
-        // The front end synthesises the clips; here they are a second of silence each, long
+        // The front end synthesises the clips; here each is a second of a quiet tone, long
         // enough to be heard playing right after a press.
         for (const char* clip : {"Click", "Purchase", "Error"}) {
             runtime_.Audio().Clips().Add(std::make_shared<const engine::AudioClip>(
