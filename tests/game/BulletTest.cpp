@@ -83,6 +83,25 @@ TEST_F(BulletTest, ABulletChasesAWalkingEnemyAndHitsItWithItsDamageAndPowerup) {
     EXPECT_TRUE(enemy.Effector().HasFreeze());
 }
 
+// Pooled bullets serve every kind in turn: each shot shows its own kind's picture, and a kind
+// whose picture is missing flies unseen rather than in the last kind's looks.
+TEST_F(BulletTest, EachShotShowsItsKindsPictureOrNone) {
+    StartBullets();
+    EnemyController& enemy = Spawn(basic, 30.0f);
+    BulletSetup unseen{"Ghost", "towers/missing", nullptr, 4.0f};
+    BulletController& first = *bullets->AllBullets()[0];
+    for (const BulletSetup* setup : {&kind, &unseen, &kind}) {
+        for (int i = 0; i < 100; ++i) {
+            bullets->SpawnBullet(*setup, {0.0f, 0.0f}, {1.0f, 1.0f}, enemy, PowerupType::None, 1.0);
+        }
+        EXPECT_EQ(first.Renderer().enabled, setup == &kind) << setup->name;
+        EXPECT_EQ(first.Renderer().sprite->name, "towers/bullet_ball");
+        for (BulletController* bullet : bullets->AllBullets()) {
+            bullets->DespawnBullet(*bullet);
+        }
+    }
+}
+
 // A bullet fired at a life that ended meets no enemy: it finishes its flight to where it last
 // saw the enemy, vanishes there and hurts nobody, even when the pool lends the enemy object out
 // again for a new life elsewhere.
