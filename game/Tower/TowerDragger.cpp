@@ -71,8 +71,8 @@ bool TowerDragger::BeginDrag() {
 
 void TowerDragger::EndDrag() {
     OnStateConfirm(dragState_);
-    // A merge or a throw-away has taken the tower out of the player's hands; its animation or
-    // the pool settles it.
+    // Back at rest in its slot, unless a merge or a throw-away has taken the tower out of the
+    // player's hands: the merge motion or the pool settles it then.
     if (isInteractable_) {
         dragState_ = DragState::Idle;
         EnterIdle();
