@@ -25,8 +25,20 @@ struct Quaternion {
     // Angle about z in degrees, in (-180, 180].
     float ZDegrees() const;
 
-    Quaternion operator*(const Quaternion& o) const;
-    Vector3 operator*(const Vector3& v) const;
+    // Inline: every world position of every object goes through these, many times a frame.
+    constexpr Quaternion operator*(const Quaternion& o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    constexpr Vector3 operator*(const Vector3& v) const {
+        // Most objects are not turned: their rotation leaves a point exactly where it is.
+        if (x == 0.0f && y == 0.0f && z == 0.0f) {
+            return v;
+        }
+        Vector3 q{x, y, z};
+        Vector3 t = Vector3::Cross(q, v) * 2.0f;
+        return v + t * w + Vector3::Cross(q, t);
+    }
     Quaternion Inverse() const { return {-x, -y, -z, w}; }
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
     static float AngleDegrees(const Quaternion& a, const Quaternion& b);

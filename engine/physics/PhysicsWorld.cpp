@@ -32,6 +32,7 @@ void PhysicsWorld::Add(Collider2D& collider) {
     // A query finds each collider at most once: room for all of them now means no query grows
     // its scratch lists in play, whatever crowd it meets.
     found_.reserve(colliders_.capacity());
+    touching_.reserve(colliders_.capacity());
 }
 
 void PhysicsWorld::Remove(Collider2D& collider, bool reportLeaving) {
@@ -147,6 +148,11 @@ void PhysicsWorld::RecordChanges(Collider2D& trigger, const std::vector<Collider
         }
     }
     changes_.insert(changes_.end(), enters_.begin(), enters_.end());
+    // A trigger that has to grow its list takes room for every collider at once, so a crowd
+    // that gathers in play grows it at most one time.
+    if (trigger.contacts_.capacity() < now.size()) {
+        trigger.contacts_.reserve(std::max(now.size(), colliders_.size()));
+    }
     trigger.contacts_.assign(now.begin(), now.end());
 }
 

@@ -7,16 +7,13 @@
 
 namespace {
 
-// The real game scene at full load (every enemy walking with its effects and health bar, kills
-// sending coins to the HUD): once warmed up, frames of play allocate nothing.
-TEST(GameFrameAllocationTest, AFrameOfTheGameAtFullLoadAllocatesNothing) {
-    FullGameLoad game;
-    ASSERT_EQ(game.Build(), "");
+// Warms the game up, then plays frames counting heap allocations: there must be none, while the
+// pool stays full and kills keep paying coins.
+void PlayAndCountAllocations(FullGameLoad& game) {
     int frame = 0;
     for (; frame < 240; ++frame) {
         game.Frame(frame);
     }
-
     const double moneyBefore = game.Money().ExactValue();
     size_t mostCoins = 0;
     long allocations = 0;
@@ -32,6 +29,28 @@ TEST(GameFrameAllocationTest, AFrameOfTheGameAtFullLoadAllocatesNothing) {
     EXPECT_EQ(game.Enemies().IdleCount(), 0);
     EXPECT_GT(mostCoins, 5u);
     EXPECT_GT(game.Money().ExactValue(), moneyBefore);
+}
+
+// The real game scene at full load (every enemy walking with its effects and health bar, kills
+// sending coins to the HUD).
+TEST(GameFrameAllocationTest, AFrameOfTheGameAtFullLoadAllocatesNothing) {
+    FullGameLoad game;
+    ASSERT_EQ(game.Build(), "");
+    PlayAndCountAllocations(game);
+}
+
+// The same with a tower on every slot of the board, those on the playfield shooting, and all 100
+// bullets in flight.
+TEST(GameFrameAllocationTest, AFrameWithEverySlotShootingAndEveryBulletInFlightAllocatesNothing) {
+    FullGameLoad game;
+    ASSERT_EQ(game.Build(true), "");
+    PlayAndCountAllocations(game);
+    EXPECT_EQ(game.BulletsInFlight(), BulletManager::kPoolSize);
+    int shooting = 0;
+    for (const TowerController* tower : game.Towers()->ActiveTowers()) {
+        shooting += tower->State() == TowerState::Shooting ? 1 : 0;
+    }
+    EXPECT_GT(shooting, 0);
 }
 
 }  // namespace
