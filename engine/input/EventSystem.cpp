@@ -1,5 +1,7 @@
 #include "engine/input/EventSystem.h"
 
+#include <array>
+
 #include "engine/camera/Camera.h"
 #include "engine/input/IBeginDragHandler.h"
 #include "engine/input/IDragHandler.h"
@@ -49,13 +51,25 @@ void Execute(SceneObject* target, const PointerEventData& data,
     if (target == nullptr || target->IsDestroyed()) {
         return;
     }
-    std::vector<Component*> components;
+    // An object rarely carries more than a few handlers of one kind: they are listed on the
+    // stack, and only a crowd beyond that goes to the heap.
+    constexpr size_t kOnStack = 8;
+    std::array<Component*, kOnStack> nearby{};
+    std::vector<Component*> crowd;
+    size_t count = 0;
     for (const auto& component : target->Components()) {
-        if (dynamic_cast<Handler*>(component.get()) != nullptr) {
-            components.push_back(component.get());
+        if (dynamic_cast<Handler*>(component.get()) == nullptr) {
+            continue;
         }
+        if (count < kOnStack) {
+            nearby[count] = component.get();
+        } else {
+            crowd.push_back(component.get());
+        }
+        ++count;
     }
-    for (Component* component : components) {
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = i < kOnStack ? nearby[i] : crowd[i - kOnStack];
         if (component->IsActive()) {
             (dynamic_cast<Handler*>(component)->*method)(data);
         }
@@ -269,7 +283,8 @@ SceneObject* EventSystem::Raycast(Vector2 screen) {
         screen.y > static_cast<float>(camera->PixelHeight())) {
         return nullptr;
     }
-    Graphic* graphic = UiRaycaster::Raycast(runtime_, screen);
+    UiRaycaster::RaycastAll(runtime_, screen, uiDrawList_, uiHits_);
+    Graphic* graphic = uiHits_.empty() ? nullptr : uiHits_.front();
     DrawRank colliderRank;
     Collider2D* collider = TopmostCollider(screen, colliderRank);
     if (graphic == nullptr) {

@@ -30,10 +30,12 @@
 #include "engine/input/PointerEventData.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/ContactFilter.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
 class Collider2D;
+class Graphic;
 class SceneObject;
 
 class EventSystem : public FrameStage {
@@ -101,6 +103,9 @@ private:
     std::vector<QueuedInput> queue_;
     std::vector<QueuedInput> dispatching_;
     std::vector<Collider2D*> hits_;
+    // Kept between raycasts, so a press or a release allocates nothing.
+    DrawList uiDrawList_;
+    std::vector<Graphic*> uiHits_;
 
     Vector2 position_;
     Vector2 pressPosition_;

@@ -88,8 +88,17 @@ DrawItem GraphicItem(const Graphic& graphic, const RectTransform& rect) {
 }  // namespace
 
 int DrawList::AddUnit(int parent, SortKey key, int item) {
-    int index = static_cast<int>(units_.size());
-    units_.push_back({key, item, {}});
+    const int index = unitCount_++;
+    // Units of earlier builds are reused with their child lists' room, so a frame of the same
+    // scene builds its list without allocating.
+    if (index < static_cast<int>(units_.size())) {
+        Unit& unit = units_[static_cast<size_t>(index)];
+        unit.key = key;
+        unit.item = item;
+        unit.children.clear();
+    } else {
+        units_.push_back({key, item, {}});
+    }
     if (parent >= 0) {
         units_[parent].children.push_back(index);
     }
@@ -97,7 +106,7 @@ int DrawList::AddUnit(int parent, SortKey key, int item) {
 }
 
 void DrawList::Build(Runtime& runtime) {
-    units_.clear();
+    unitCount_ = 0;
     collected_.clear();
     items_.clear();
     int root = AddUnit(-1, {}, -1);
@@ -152,8 +161,10 @@ void DrawList::Emit(int unit) {
         items_.push_back(collected_[units_[unit].item]);
     }
     std::vector<int>& children = units_[unit].children;
-    std::stable_sort(children.begin(), children.end(),
-                     [this](int a, int b) { return units_[a].key.DrawsBefore(units_[b].key); });
+    // Keys differ at least in their creation index, so the order is total and a plain sort (which
+    // needs no buffer, unlike a stable one) gives the one result.
+    std::sort(children.begin(), children.end(),
+              [this](int a, int b) { return units_[a].key.DrawsBefore(units_[b].key); });
     for (int child : children) {
         Emit(child);
     }

@@ -37,7 +37,9 @@ private:
     void Visit(SceneObject& object, int spriteGroup, int canvasUnit);
     void Emit(int unit);
 
+    // The first unitCount_ units are this build's.
     std::vector<Unit> units_;
+    int unitCount_ = 0;
     std::vector<DrawItem> collected_;
     std::vector<DrawItem> items_;
     std::vector<SceneObject*> roots_;

@@ -12,9 +12,16 @@ namespace engine {
 
 std::vector<Graphic*> UiRaycaster::RaycastAll(Runtime& runtime, Vector2 screenPoint) {
     DrawList list;
-    list.Build(runtime);
     std::vector<Graphic*> hits;
-    const auto& items = list.Items();
+    RaycastAll(runtime, screenPoint, list, hits);
+    return hits;
+}
+
+void UiRaycaster::RaycastAll(Runtime& runtime, Vector2 screenPoint, DrawList& scratch,
+                             std::vector<Graphic*>& hits) {
+    hits.clear();
+    scratch.Build(runtime);
+    const auto& items = scratch.Items();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (it->kind == DrawItem::Kind::Sprite) {
             continue;
@@ -35,7 +42,6 @@ std::vector<Graphic*> UiRaycaster::RaycastAll(Runtime& runtime, Vector2 screenPo
             hits.push_back(graphic);
         }
     }
-    return hits;
 }
 
 Graphic* UiRaycaster::Raycast(Runtime& runtime, Vector2 screenPoint) {

@@ -10,12 +10,17 @@
 
 namespace engine {
 
+class DrawList;
 class Runtime;
 class Graphic;
 
 class UiRaycaster {
 public:
     static std::vector<Graphic*> RaycastAll(Runtime& runtime, Vector2 screenPoint);
+    // The same into `hits`, building the draw order in `scratch`: a caller that keeps both (the
+    // event system, on every press and release) raycasts without allocating.
+    static void RaycastAll(Runtime& runtime, Vector2 screenPoint, DrawList& scratch,
+                           std::vector<Graphic*>& hits);
     // The topmost hit, or nullptr.
     static Graphic* Raycast(Runtime& runtime, Vector2 screenPoint);
 };

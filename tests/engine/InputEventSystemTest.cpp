@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/EventSystem.h"
@@ -49,6 +50,14 @@ protected:
 
 private:
     Log& log_;
+};
+
+// Counts clicks and keeps nothing else, so a tap costs it no allocation.
+class ClickCounter : public engine::Component, public engine::IPointerClickHandler {
+public:
+    explicit ClickCounter(Log&) {}
+    void OnPointerClick(const PointerEventData&) override { ++clicks; }
+    int clicks = 0;
 };
 
 // Hears the drag as well.
@@ -354,4 +363,36 @@ TEST_F(InputEventSystemTest, MovesOfOneFrameAreDispatchedAsOne) {
     EXPECT_EQ(log_, (Log{"t down", "t begin", "t drag"}));
     EXPECT_NEAR(target.last.delta.x, 0.3f * 192.0f, 0.01f) << "the delta covers the whole way";
     EXPECT_NEAR(runtime_.Input().PointerPosition().x, Screen({0.3f, 0.0f}).x, 0.01f);
+}
+
+// Each press and release looks for the element under the finger through the draw order; once a
+// first tap has been played, taps on the interface and on the board allocate nothing.
+TEST_F(InputEventSystemTest, TapsOnTheInterfaceAndOnTheBoardAllocateNothingOnceWarm) {
+    auto& board = Target<ClickCounter>("board", {0.0f, 2.0f});
+    auto& canvas = runtime_.CreateObject("canvas").AddComponent<engine::Canvas>();
+    SceneObject& button = runtime_.CreateObject("button", &canvas.Object());
+    auto& rect = button.AddComponent<engine::RectTransform>();
+    rect.SetSize({200.0f, 200.0f});
+    rect.SetAnchoredPosition(Screen({0.0f, -2.0f}));
+    button.AddComponent<engine::Image>();
+    auto& pressed = button.AddComponent<ClickCounter>(log_);
+    auto tapBoth = [&] {
+        for (Vector2 at : {Vector2{0.0f, 2.0f}, Vector2{0.0f, -2.0f}}) {
+            Down(at);
+            Up(at);
+        }
+    };
+    tapBoth();
+
+    long allocations = 0;
+    {
+        CountAllocations count;
+        for (int i = 0; i < 5; ++i) {
+            tapBoth();
+        }
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(board.clicks, 6);
+    EXPECT_EQ(pressed.clicks, 6);
 }
