@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <algorithm>
+
 #include "engine/audio/SilentBackend.h"
 #include "engine/content/ContentReader.h"
 
@@ -7,6 +9,9 @@ namespace engine {
 
 AudioSystem::AudioSystem() : backend_(std::make_unique<SilentBackend>()) {
     backend_->Attach(voices_);
+    // Voices requested in a frame sound on top of those the mixer keeps.
+    playing_.reserve(2 * VoiceMixer::kMaxVoices);
+    requests_.reserve(2 * VoiceMixer::kMaxVoices);
 }
 
 AudioSystem::~AudioSystem() {
@@ -36,35 +41,35 @@ VoiceId AudioSystem::StartVoice(VoiceSettings settings) {
         nextId_ = 1;
     }
     requests_.push_back(Request{Request::Kind::Start, id, std::move(settings)});
-    playing_[id] = 0.0;
+    playing_.push_back({id, 0.0});
     return id;
 }
 
 void AudioSystem::StopVoice(VoiceId id) {
-    if (playing_.erase(id) > 0) {
+    if (ForgetPlaying(id)) {
         requests_.push_back(Request{Request::Kind::Stop, id});
     }
 }
 
 void AudioSystem::SetVoiceVolume(VoiceId id, float volume) {
-    if (playing_.contains(id)) {
+    if (FindPlaying(id) != nullptr) {
         requests_.push_back(Request{Request::Kind::Volume, id, {}, volume});
     }
 }
 
 void AudioSystem::SetVoicePitch(VoiceId id, float pitch) {
-    if (playing_.contains(id)) {
+    if (FindPlaying(id) != nullptr) {
         requests_.push_back(Request{Request::Kind::Pitch, id, {}, pitch});
     }
 }
 
 bool AudioSystem::IsVoicePlaying(VoiceId id) const {
-    return playing_.contains(id);
+    return FindPlaying(id) != nullptr;
 }
 
 double AudioSystem::VoiceTime(VoiceId id) const {
-    auto it = playing_.find(id);
-    return it == playing_.end() ? 0.0 : it->second;
+    const PlayingVoice* voice = FindPlaying(id);
+    return voice == nullptr ? 0.0 : voice->seconds;
 }
 
 void AudioSystem::Update(float unscaledDelta) {
@@ -99,8 +104,24 @@ void AudioSystem::Update(float unscaledDelta) {
     backend_->Unlock();
     requests_.clear();
     for (VoiceId id : ended_) {
-        playing_.erase(id);
+        ForgetPlaying(id);
     }
+}
+
+const AudioSystem::PlayingVoice* AudioSystem::FindPlaying(VoiceId id) const {
+    auto it = std::find_if(playing_.begin(), playing_.end(),
+                           [id](const PlayingVoice& voice) { return voice.id == id; });
+    return it == playing_.end() ? nullptr : &*it;
+}
+
+bool AudioSystem::ForgetPlaying(VoiceId id) {
+    auto it = std::find_if(playing_.begin(), playing_.end(),
+                           [id](const PlayingVoice& voice) { return voice.id == id; });
+    if (it == playing_.end()) {
+        return false;
+    }
+    playing_.erase(it);
+    return true;
 }
 
 }  // namespace engine

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -67,7 +66,15 @@ private:
     std::vector<Request> requests_;
     std::vector<VoiceId> ended_;
     // Playing voices and their positions, as the game thread sees them.
-    std::unordered_map<VoiceId, double> playing_;
+    struct PlayingVoice {
+        VoiceId id;
+        double seconds;
+    };
+    const PlayingVoice* FindPlaying(VoiceId id) const;
+    bool ForgetPlaying(VoiceId id);
+    // A short list (the voice mixer bounds how many sound at once) kept with its room, so that
+    // starting a sound in play allocates nothing.
+    std::vector<PlayingVoice> playing_;
     VoiceId nextId_ = 1;
     // Declared after the voice mixer so that the backend (and its device thread) goes first.
     VoiceMixer voices_;

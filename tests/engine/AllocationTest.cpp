@@ -6,10 +6,14 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/routine/RoutineFrameAllocator.h"
 #include "engine/scene/SceneObject.h"
@@ -264,4 +268,35 @@ TEST(AllocationTest, StartingRoutinesOnceFramesAreRecycledAllocatesNothing) {
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(blinkers[0]->ended, 4);
     EXPECT_EQ(runtime.Routines().RunningCount(), 0u);
+}
+
+// Sounds started in play, many of them overlapping and ending, touch the heap no more once the
+// first round has played.
+TEST(AllocationTest, StartingSoundsInPlayAllocatesNothing) {
+    engine::Runtime runtime{engine::RuntimeOptions{.echoLog = false}};
+    std::vector<engine::AudioSource*> sources;
+    auto clip = std::make_shared<const engine::AudioClip>("tick", std::vector<float>(2205, 0.1f));
+    for (int i = 0; i < 40; ++i) {
+        sources.push_back(&runtime.CreateObject("source").AddComponent<engine::AudioSource>());
+        sources.back()->SetClip(clip);
+    }
+    auto playRound = [&] {
+        for (engine::AudioSource* source : sources) {
+            source->Play();
+            runtime.Step(kFrame);
+        }
+        for (int frame = 0; frame < 10; ++frame) {
+            runtime.Step(kFrame);
+        }
+    };
+    playRound();
+
+    long allocations = 0;
+    {
+        CountAllocations count;
+        playRound();
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(runtime.Audio().PlayingVoiceCount(), 0);
 }
