@@ -3,8 +3,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "Board/SlotController.h"
+#include "Board/SlotManager.h"
+#include "Bullets/BulletManager.h"
 #include "Coins/MoneyManager.h"
+#include "Drops/DropController.h"
+#include "Drops/DropManager.h"
 #include "Systems/WaveManager.h"
+#include "Tower/TowerController.h"
+#include "Tower/TowerManager.h"
 #include "engine/core/Runtime.h"
 
 RunReport RunReport::Collect(engine::Runtime& runtime, uint64_t seed, bool gameSceneLoaded) {
@@ -29,7 +36,38 @@ RunReport RunReport::Collect(engine::Runtime& runtime, uint64_t seed, bool gameS
     if (const Coins::MoneyManager* money = Coins::MoneyManager::Instance()) {
         report.money = money->ExactValue();
     }
+    CollectBoard(report);
     return report;
+}
+
+void RunReport::CollectBoard(RunReport& report) {
+    if (const TowerManager* towers = TowerManager::Instance()) {
+        for (const TowerController* tower : towers->ActiveTowers()) {
+            report.towers.push_back(
+                {tower->Tier(), tower->Slot() != nullptr ? tower->Slot()->ID() : -1});
+        }
+        const TowerManager::Counts& counts = towers->GetCounts();
+        report.towersBought = counts.towersBought;
+        report.merges = counts.merges;
+        report.swaps = counts.swaps;
+        report.towersTrashed = counts.towersTrashed;
+    }
+    if (const Drops::DropManager* drops = Drops::DropManager::Instance()) {
+        for (const Drops::DropController* drop : drops->ActiveDrops()) {
+            if (drop->IsClickable()) {
+                const bool tower = drop->Type() == Drops::DropType::Tower;
+                report.unopenedBoxes.push_back({tower ? "tower" : "powerup", drop->SavedData()});
+            }
+        }
+        report.boxesOpened = drops->BoxesOpened();
+    }
+    if (const SlotManager* slots = SlotManager::Instance()) {
+        report.plotPrice = slots->SlotPrice();
+        report.plotsBought = slots->PlotsBought();
+    }
+    if (const BulletManager* bullets = BulletManager::Instance()) {
+        report.bulletsFired = bullets->BulletsFired();
+    }
 }
 
 std::string RunReport::ToJson() const {
@@ -49,6 +87,22 @@ std::string RunReport::ToJson() const {
     json["enemiesSpawned"] = enemiesSpawned;
     json["enemiesKilled"] = enemiesKilled;
     json["enemiesEscaped"] = enemiesEscaped;
+    json["towers"] = nlohmann::ordered_json::array();
+    for (const Tower& tower : towers) {
+        json["towers"].push_back({{"tier", tower.tier}, {"slot", tower.slot}});
+    }
+    json["unopenedBoxes"] = nlohmann::ordered_json::array();
+    for (const Box& box : unopenedBoxes) {
+        json["unopenedBoxes"].push_back({{"kind", box.kind}, {"data", box.data}});
+    }
+    json["plotPrice"] = plotPrice;
+    json["towersBought"] = towersBought;
+    json["boxesOpened"] = boxesOpened;
+    json["merges"] = merges;
+    json["swaps"] = swaps;
+    json["towersTrashed"] = towersTrashed;
+    json["plotsBought"] = plotsBought;
+    json["bulletsFired"] = bulletsFired;
     return json.dump(2) + "\n";
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Runtime;
@@ -26,8 +27,32 @@ struct RunReport {
     int enemiesSpawned = 0;
     int enemiesKilled = 0;
     int enemiesEscaped = 0;
+    // The board at the end: every tower (tier and slot ID, in the roster's order), every box
+    // still unopened ("tower" with its tier, or "powerup" with its type's value), the plot
+    // price; and what the player did during the run.
+    struct Tower {
+        int tier = 0;
+        int slot = 0;
+    };
+    struct Box {
+        std::string kind;
+        int data = 0;
+    };
+    std::vector<Tower> towers;
+    std::vector<Box> unopenedBoxes;
+    double plotPrice = 0.0;
+    int towersBought = 0;
+    int boxesOpened = 0;
+    int merges = 0;
+    int swaps = 0;
+    int towersTrashed = 0;
+    int plotsBought = 0;
+    int bulletsFired = 0;
 
     static RunReport Collect(engine::Runtime& runtime, uint64_t seed, bool gameSceneLoaded);
     std::string ToJson() const;
     bool Write(const std::string& path, std::string* error) const;
+
+private:
+    static void CollectBoard(RunReport& report);
 };

@@ -77,12 +77,13 @@ bool PlayBot::Decide() {
     if (OpenABox() || MergeTwoTowers() || BringATowerOntoTheField()) {
         return true;
     }
-    // Room first when the playfield is full, else another tower.
-    const SlotController* freeTowerSlot = SlotManager::Instance()->FreeTowerSlot();
-    const bool fieldIsFull =
-        freeTowerSlot == nullptr || freeTowerSlot->Type() != SlotType::Sprite2D;
-    if (fieldIsFull && BuyAPlot()) {
-        return true;
+    // Room first when the playfield is full: the bot saves up for the plot and buys towers only
+    // with what is left over above its price.
+    if (FreeGroundSlot() == nullptr && LockedPlot() != nullptr) {
+        const double money = Coins::MoneyManager::Instance()->Value();
+        const double reserve = SlotManager::Instance()->SlotPrice();
+        return BuyAPlot() ||
+               (money - TowerManager::Instance()->TowerPrice() >= reserve && BuyATower());
     }
     return BuyATower() || BuyAPlot();
 }
@@ -134,14 +135,9 @@ bool PlayBot::BringATowerOntoTheField() {
         if (tower->State() != TowerState::UISlot || !IsSettled(*tower)) {
             continue;
         }
-        for (SlotController* slot : SlotManager::Instance()->ActiveSlots()) {
-            const bool open =
-                slot->State() == SlotState::Free || slot->State() == SlotState::Occupied;
-            if (slot->Type() == SlotType::Sprite2D && slot->Tower() == nullptr && open &&
-                slot->IsTowerDraggable()) {
-                Drag(WorldOf(tower->GetTransform()), slot->Position());
-                return true;
-            }
+        if (const SlotController* slot = FreeGroundSlot()) {
+            Drag(WorldOf(tower->GetTransform()), slot->Position());
+            return true;
         }
     }
     return false;
@@ -163,15 +159,34 @@ bool PlayBot::BuyAPlot() {
     if (money == nullptr || money->Value() < slots.SlotPrice()) {
         return false;
     }
+    if (SlotController* plot = LockedPlot()) {
+        Tap(plot->Position());
+        return true;
+    }
+    return false;
+}
+
+SlotController* PlayBot::FreeGroundSlot() {
+    for (SlotController* slot : SlotManager::Instance()->ActiveSlots()) {
+        const bool open = slot->State() == SlotState::Free || slot->State() == SlotState::Occupied;
+        if (slot->Type() == SlotType::Sprite2D && slot->Tower() == nullptr && open &&
+            slot->IsTowerDraggable()) {
+            return slot;
+        }
+    }
+    return nullptr;
+}
+
+SlotController* PlayBot::LockedPlot() {
+    const SlotManager& slots = *SlotManager::Instance();
     for (int id = 0; id < slots.SlotCount(); ++id) {
         SlotController* slot = slots.GetController(id);
         if (slot->State() == SlotState::Locked && slot->Object().ActiveInHierarchy() &&
             slot->IsClickable()) {
-            Tap(slot->Position());
-            return true;
+            return slot;
         }
     }
-    return false;
+    return nullptr;
 }
 
 bool PlayBot::AnswerThePlotView() {

@@ -44,6 +44,10 @@ private:
     bool BuyATower();
     bool BuyAPlot();
     bool AnswerThePlotView();
+    // A playfield slot that can take a tower now, or null.
+    static SlotController* FreeGroundSlot();
+    // A plot on sale now, or null.
+    static SlotController* LockedPlot();
 
     void Tap(engine::Vector2 world);
     void Drag(engine::Vector2 from, engine::Vector2 to);

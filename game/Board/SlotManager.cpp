@@ -248,6 +248,7 @@ void SlotManager::BuySlot() {
     if (Coins::MoneyManager* money = Coins::MoneyManager::Instance()) {
         money->SubtractValue(slotPrice_);
     }
+    ++plotsBought_;
     UnlockSlot();
 }
 

@@ -46,6 +46,8 @@ public:
     const std::vector<SlotController*>& ActiveSlots() const { return activeSlots_; }
     int SlotCount() const { return static_cast<int>(slotList_.size()); }
     double SlotPrice() const { return slotPrice_; }
+    // Plots bought since the game started, for the run report.
+    int PlotsBought() const { return plotsBought_; }
     SlotController* Selected() const { return selected_; }
 
     SlotController* GetController(const engine::SceneObject& target) const;
@@ -93,6 +95,7 @@ private:
     SlotController* selected_ = nullptr;
     double decimalPrice_ = 0.0;
     double slotPrice_ = 0.0;
+    int plotsBought_ = 0;
     std::vector<SlotController*> panelSlots_;
     std::vector<SlotController*> spriteSlots_;
     std::vector<SlotController*> slotList_;

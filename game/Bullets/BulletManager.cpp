@@ -43,6 +43,7 @@ BulletController* BulletManager::SpawnBullet(const BulletSetup& bulletSetup,
     BulletController* bullet = pool_[poolHead_];
     poolHead_ = (poolHead_ + 1) % kPoolSize;
     --poolCount_;
+    ++bulletsFired_;
     bullet->Activate(bulletSetup, position, scale, target, powerup, damage);
     return bullet;
 }

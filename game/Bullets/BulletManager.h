@@ -43,6 +43,8 @@ public:
     void DespawnBullet(BulletController& bullet);
 
     int IdleCount() const { return poolCount_; }
+    // Bullets lent out since the game started, for the run report.
+    int BulletsFired() const { return bulletsFired_; }
     // Every bullet of the pool in creation order, in flight or not.
     const std::vector<BulletController*>& AllBullets() const { return allBullets_; }
 
@@ -59,4 +61,5 @@ private:
     std::vector<BulletController*> pool_;
     int poolHead_ = 0;
     int poolCount_ = 0;
+    int bulletsFired_ = 0;
 };

@@ -169,9 +169,8 @@ void DropController::OnClickConfirmed() {
                towers != nullptr && towerStats_ != nullptr) {
         towers->SpawnTowerFromDrop(*parts_.itemPoint, *towerStats_, *settings_);
     }
-    // In the frame the content was saved in its slot.
     if (DropManager* manager = DropManager::Instance()) {
-        manager->SaveDrops();
+        manager->OnDropOpened();
     }
     PlaySound(settings_->unboxSound);
     despawnRemaining_ = settings_->despawnWaitTime;

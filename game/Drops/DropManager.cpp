@@ -162,6 +162,11 @@ void DropManager::SetInteractableOnAll(bool set) {
     }
 }
 
+void DropManager::OnDropOpened() {
+    ++boxesOpened_;
+    SaveDrops();
+}
+
 void DropManager::SaveDrops() const {
     engine::PreferenceStore& store = engine::Runtime::Current().Prefs();
     // Opening boxes stay active (out of the pool) through their despawn wait, but their content

@@ -77,6 +77,10 @@ public:
     void DespawnDrop(DropController& drop);
     // Writes the list of unopened boxes; a box calls it as it opens.
     void SaveDrops() const;
+    // A box was opened: counted, and the list saved in the frame its content took its slot.
+    void OnDropOpened();
+    // Boxes opened since the game started, for the run report.
+    int BoxesOpened() const { return boxesOpened_; }
     DropController* GetController(const engine::SceneObject& target) const;
     void SetInteractableOnAll(bool set);
 
@@ -108,6 +112,7 @@ private:
     std::vector<DropController*> activeDrops_;
     std::deque<DropController*> dropPool_;
     int poolSize_ = 0;
+    int boxesOpened_ = 0;
     bool started_ = false;
 };
 

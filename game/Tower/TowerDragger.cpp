@@ -197,6 +197,9 @@ void TowerDragger::OnStateConfirm(DragState state) {
             other.Animator().SnapToSlot(*originalSlot_);
             other.Animator().RotateNorth();
             PlaySound(dragController_, DragSound::Snap);
+            if (TowerManager* manager = TowerManager::Instance()) {
+                manager->RecordSwap();
+            }
             break;
         }
         case DragState::Merging:

@@ -303,6 +303,7 @@ void TowerManager::BuyTower() {
     if (Coins::MoneyManager* money = Coins::MoneyManager::Instance()) {
         money->SubtractValue(towerPrice_);
     }
+    ++counts_.towersBought;
     UpdatePrice();
 }
 
@@ -322,6 +323,7 @@ void TowerManager::BuyTowerWithoutDrop() {
     if (Coins::MoneyManager* money = Coins::MoneyManager::Instance()) {
         money->SubtractValue(towerPrice_);
     }
+    ++counts_.towersBought;
     UpdatePrice();
 }
 
@@ -351,6 +353,7 @@ void TowerManager::ChangeDropCount(int count) {
 void TowerManager::MergeTowers(TowerController& primary, TowerController& secondary) {
     UpgradeTower(primary);
     DespawnTower(secondary);
+    ++counts_.merges;
     SaveTowers();
 }
 
@@ -374,6 +377,7 @@ void TowerManager::UpgradeTier(int newTier) {
 
 void TowerManager::TrashTower(TowerController& tower) {
     DespawnTower(tower);
+    ++counts_.towersTrashed;
     SaveTowers();
 }
 

@@ -88,6 +88,17 @@ public:
                              engine::Vector2 maxRectSize);
 
     void SetCanBePickedUpOnAll(bool set);
+
+    // What the towers went through since the game started, for the run report.
+    struct Counts {
+        int towersBought = 0;
+        int merges = 0;
+        int swaps = 0;
+        int towersTrashed = 0;
+    };
+    const Counts& GetCounts() const { return counts_; }
+    // A held tower changed places with another (the drag side tells).
+    void RecordSwap() { ++counts_.swaps; }
     // Developer helpers of the tier swiper.
     void UpgradeButton();
     void DowngradeButton();
@@ -135,5 +146,6 @@ private:
     // A deque, so that the records never move and pointers to them stay good as tiers grow.
     std::deque<TowerStats> tierList_;
     WaveManager* waveManager_ = nullptr;
+    Counts counts_;
     std::vector<engine::ScopedConnection> connections_;
 };

@@ -63,6 +63,16 @@ TEST(PlayBotTest, TheBotPlaysTheCoreLoopAndPlaysTheSameGameForTheSameSeed) {
     EXPECT_GE(highestTier, 2);
     EXPECT_GT(first.report.enemiesKilled, 0);
     EXPECT_GT(first.report.wavesCompleted, 0);
+    // The report's board agrees with the roster, and its counts with each other.
+    ASSERT_EQ(first.report.towers.size(), first.towers.size());
+    for (size_t i = 0; i < first.towers.size(); ++i) {
+        EXPECT_EQ(first.report.towers[i].tier, first.towers[i].first);
+        EXPECT_EQ(first.report.towers[i].slot, first.towers[i].second);
+    }
+    EXPECT_EQ(first.report.boxesOpened + static_cast<int>(first.report.unopenedBoxes.size()),
+              first.report.towersBought);
+    EXPECT_GT(first.report.merges, 0);
+    EXPECT_GT(first.report.bulletsFired, 0);
 
     const PlayedGame second = PlayFor(240.0, 7);
     EXPECT_EQ(second.report.ToJson(), first.report.ToJson());
