@@ -5,6 +5,7 @@
 
 #include "Drops/DropManager.h"
 #include "Drops/DropSettings.h"
+#include "Systems/LoadManager.h"
 #include "Systems/TimerSettings.h"
 #include "Systems/WaveManager.h"
 #include "TowerFixture.h"
@@ -238,6 +239,19 @@ TEST_F(TowerManagerTest, BuyingABoxWithoutADropManagerChargesNothingAndMakesNoth
     EXPECT_EQ(towers->DropCount(), 0);
     EXPECT_EQ(money->ExactValue(), 1000.0);
     EXPECT_TRUE(runtime.GetLog().Contains("no drop manager"));
+}
+
+TEST_F(TowerManagerTest, WithTheDeveloperCheatsOnTowersAreBoughtStraightIntoASlot) {
+    runtime.CreateObject("LoadManager")
+        .AddComponent<LoadManager>(LoadManager::Settings{.cheatsEnabled = true})
+        .Initialize();
+    skipDrops = false;
+    StartTowers();
+    SlotController* free = slots->FreeTowerSlot();
+    towers->BuyTower();
+    ASSERT_EQ(towers->ActiveTowers().size(), 1u);
+    EXPECT_EQ(free->Tower(), towers->ActiveTowers().front());
+    EXPECT_FALSE(runtime.GetLog().Contains("no drop manager"));
 }
 
 TEST_F(TowerManagerTest, DeveloperSwipesMoveTheHighestTierUpPastTheStepAndDownByOne) {
