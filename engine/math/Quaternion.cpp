@@ -21,9 +21,17 @@ Quaternion Quaternion::LookRotation2D(Vector2 up) {
     if (dir.SqrLength() == 0.0f) {
         return Identity();
     }
-    // Up (0, 1) turned by angle a is (-sin a, cos a).
-    float angle = std::atan2(-dir.x, dir.y) * kRadToDeg;
-    return FromZDegrees(angle);
+    // Up (0, 1) turned by angle a is (-sin a, cos a). The half-angle rotation follows without
+    // trigonometry: (sin a, 1 + cos a) points along (sin a/2, cos a/2), for a in (-180, 180).
+    // Every bullet and every aiming tower turns this way each frame.
+    const float sine = -dir.x;
+    const float onePlusCosine = 1.0f + dir.y;
+    if (onePlusCosine <= 1e-7f) {
+        // Straight down: half a turn.
+        return {0.0f, 0.0f, 1.0f, 0.0f};
+    }
+    const float inverseLength = 1.0f / std::sqrt(sine * sine + onePlusCosine * onePlusCosine);
+    return {0.0f, 0.0f, sine * inverseLength, onePlusCosine * inverseLength};
 }
 
 float Quaternion::ZDegrees() const {

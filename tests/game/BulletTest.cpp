@@ -105,7 +105,8 @@ TEST_F(BulletTest, EachShotShowsItsKindsPictureOrNone) {
 // A bullet fired at a life that ended meets no enemy: it finishes its flight to where it last
 // saw the enemy, vanishes there and hurts nobody, even when the pool lends the enemy object out
 // again for a new life elsewhere.
-TEST_F(BulletTest, ABulletWhoseEnemyDiedHitsNothing) {
+// Each case plays its own game, so the suite has no shared fixture.
+TEST(BulletAfterDeathTest, ABulletWhoseEnemyDiedHitsNothing) {
     enum class After { Fading, Pooled, LentOutAgain };
     for (After after : {After::Fading, After::Pooled, After::LentOutAgain}) {
         SCOPED_TRACE(static_cast<int>(after));
