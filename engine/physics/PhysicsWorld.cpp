@@ -83,6 +83,7 @@ void PhysicsWorld::Compact() {
     // Slots moved, so the binned ranges no longer belong to their colliders.
     ranges_.assign(colliders_.size(), CellRange{});
     shapes_.resize(colliders_.size());
+    layerBits_.assign(colliders_.size(), 0);
     gridDirty_ = true;
 }
 
@@ -93,10 +94,16 @@ void PhysicsWorld::Refresh() {
     if (ranges_.size() != colliders_.size()) {
         ranges_.resize(colliders_.size(), CellRange{});
         shapes_.resize(colliders_.size());
+        layerBits_.resize(colliders_.size(), 0);
         gridDirty_ = true;
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
         const Collider2D& collider = *colliders_[i];
+        // A collider moved to another layer is binned again with its new bit.
+        if (layerBits_[i] != collider.LayerBit()) {
+            layerBits_[i] = collider.LayerBit();
+            gridDirty_ = true;
+        }
         CellRange range{};
         if (collider.Participates()) {
             WorldShape shape = collider.ComputeWorldShape();
@@ -112,7 +119,7 @@ void PhysicsWorld::Refresh() {
         }
     }
     if (gridDirty_) {
-        grid_.Build(ranges_);
+        grid_.Build(ranges_, layerBits_);
         gridDirty_ = false;
     }
 }
@@ -121,7 +128,7 @@ void PhysicsWorld::FindTouching(uint32_t index, std::vector<uint32_t>& found) {
     const Collider2D& trigger = *colliders_[index];
     const WorldShape& shape = shapes_[index];
     candidates_.clear();
-    grid_.Gather(ranges_[index], candidates_);
+    grid_.Gather(ranges_[index], candidates_, trigger.triggerMask);
     for (uint32_t j : candidates_) {
         if (j != index && (trigger.triggerMask & colliders_[j]->LayerBit()) != 0 &&
             shape.Overlaps(shapes_[j])) {
@@ -206,7 +213,7 @@ int PhysicsWorld::Query(const WorldShape& shape, const ContactFilter& filter,
     out.clear();
     Refresh();
     candidates_.clear();
-    grid_.Gather(grid_.RangeOf(shape.Bounds()), candidates_);
+    grid_.Gather(grid_.RangeOf(shape.Bounds()), candidates_, filter.layerMask);
     found_.clear();
     for (uint32_t j : candidates_) {
         if (filter.Accepts(*colliders_[j]) && shape.Overlaps(shapes_[j])) {

@@ -91,6 +91,8 @@ private:
     // Per collider slot: its shape and its cells (empty when it does not participate).
     std::vector<WorldShape> shapes_;
     std::vector<CellRange> ranges_;
+    // Each collider's layer bit, for the grid's mask.
+    std::vector<uint32_t> layerBits_;
     bool gridDirty_ = true;
 
     // Buffers reused by every step and query.

@@ -41,8 +41,14 @@ uint32_t SpatialGrid::Bucket(int32_t x, int32_t y) const {
     return h & bucketMask_;
 }
 
-void SpatialGrid::Build(const std::vector<CellRange>& ranges) {
+void SpatialGrid::Build(const std::vector<CellRange>& ranges,
+                        const std::vector<uint32_t>& layerBits) {
     ranges_.assign(ranges.begin(), ranges.end());
+    if (layerBits.size() == ranges_.size()) {
+        itemBits_.assign(layerBits.begin(), layerBits.end());
+    } else {
+        itemBits_.assign(ranges_.size(), ~0u);
+    }
     stamps_.resize(ranges_.size(), 0);
     oversized_.clear();
     size_t entryCount = 0;
@@ -79,8 +85,12 @@ void SpatialGrid::Build(const std::vector<CellRange>& ranges) {
     }
     bucketFill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
     entries_.resize(entryCount);
-    forEachBinnedCell(
-        [this](uint32_t item, uint32_t bucket) { entries_[bucketFill_[bucket]++] = item; });
+    entryBits_.resize(entryCount);
+    forEachBinnedCell([this](uint32_t item, uint32_t bucket) {
+        const uint32_t at = bucketFill_[bucket]++;
+        entries_[at] = item;
+        entryBits_[at] = itemBits_[item];
+    });
 }
 
 uint32_t SpatialGrid::NextStamp() {
@@ -91,7 +101,7 @@ uint32_t SpatialGrid::NextStamp() {
     return stamp_;
 }
 
-void SpatialGrid::Gather(const CellRange& area, std::vector<uint32_t>& out) {
+void SpatialGrid::Gather(const CellRange& area, std::vector<uint32_t>& out, uint32_t layerMask) {
     if (area.IsEmpty()) {
         return;
     }
@@ -105,7 +115,9 @@ void SpatialGrid::Gather(const CellRange& area, std::vector<uint32_t>& out) {
     // An area wider than the buckets are many is cheaper to answer by looking at every item.
     if (area.CellCount() > static_cast<int64_t>(bucketStart_.size())) {
         for (uint32_t i = 0; i < ranges_.size(); ++i) {
-            visit(i);
+            if ((itemBits_[i] & layerMask) != 0) {
+                visit(i);
+            }
         }
         return;
     }
@@ -113,12 +125,16 @@ void SpatialGrid::Gather(const CellRange& area, std::vector<uint32_t>& out) {
         for (int32_t x = area.minX; x <= area.maxX; ++x) {
             uint32_t bucket = Bucket(x, y);
             for (uint32_t e = bucketStart_[bucket]; e < bucketStart_[bucket + 1]; ++e) {
-                visit(entries_[e]);
+                if ((entryBits_[e] & layerMask) != 0) {
+                    visit(entries_[e]);
+                }
             }
         }
     }
     for (uint32_t item : oversized_) {
-        visit(item);
+        if ((itemBits_[item] & layerMask) != 0) {
+            visit(item);
+        }
     }
 }
 

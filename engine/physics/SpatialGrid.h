@@ -25,12 +25,15 @@ public:
     CellRange RangeOf(const Bounds2D& bounds) const;
 
     // Rebins items 0..ranges.size()-1 by their ranges; an item with an empty range is left out.
+    // `layerBits` (one per item, or empty for all bits set) are what Gather's mask looks at.
     // Storage is reused, so rebuilding a grid of the same size allocates nothing.
-    void Build(const std::vector<CellRange>& ranges);
+    void Build(const std::vector<CellRange>& ranges, const std::vector<uint32_t>& layerBits = {});
 
-    // Appends every item whose range meets `area`, each once and in no particular order. Items
-    // whose cells only share a hash bucket with the area may come too: callers test exactly.
-    void Gather(const CellRange& area, std::vector<uint32_t>& out);
+    // Appends every item whose range meets `area` and whose layer bits meet `layerMask`, each
+    // once and in no particular order. Items whose cells only share a hash bucket with the area
+    // may come too: callers test exactly. The mask is checked before anything else, so the wide
+    // ranges of other layers' triggers cost a query little.
+    void Gather(const CellRange& area, std::vector<uint32_t>& out, uint32_t layerMask = ~0u);
 
 private:
     uint32_t Bucket(int32_t x, int32_t y) const;
@@ -45,6 +48,9 @@ private:
     std::vector<uint32_t> bucketStart_;
     std::vector<uint32_t> bucketFill_;
     std::vector<uint32_t> entries_;
+    // The layer bits of each entry's item, beside it, and of each item.
+    std::vector<uint32_t> entryBits_;
+    std::vector<uint32_t> itemBits_;
     uint32_t bucketMask_ = 0;
     // An item already gathered by the current call carries the call's stamp.
     std::vector<uint32_t> stamps_;

@@ -94,6 +94,10 @@ public:
             } else if (roll < 40) {
                 collider->isTrigger =
                     !collider->isTrigger && collider->Object().GetComponent<SetKeeper>();
+            } else if (roll < 42) {
+                // The grid bins layers too: a collider moved to another layer must be found
+                // under its new one only.
+                collider->layer = random_.Range(0, 6);
             }
         }
         for (int i = 0; churn && i < 3; ++i) {
