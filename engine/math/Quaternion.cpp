@@ -22,16 +22,18 @@ Quaternion Quaternion::LookRotation2D(Vector2 up) {
         return Identity();
     }
     // Up (0, 1) turned by angle a is (-sin a, cos a). The half-angle rotation follows without
-    // trigonometry: (sin a, 1 + cos a) points along (sin a/2, cos a/2), for a in (-180, 180).
-    // Every bullet and every aiming tower turns this way each frame.
+    // trigonometry: (sin a/2, cos a/2) points along (sin a, 1 + cos a), and also along
+    // (1 - cos a, sin a), which stays exact near the half turn where 1 + cos a vanishes. The
+    // sign is chosen so that w is not negative, as for an angle in (-180, 180]: blends between
+    // two such rotations take the short way. Every bullet and every aiming tower turns this way
+    // each frame.
     const float sine = -dir.x;
-    const float onePlusCosine = 1.0f + dir.y;
-    if (onePlusCosine <= 1e-7f) {
-        // Straight down: half a turn.
-        return {0.0f, 0.0f, 1.0f, 0.0f};
-    }
-    const float inverseLength = 1.0f / std::sqrt(sine * sine + onePlusCosine * onePlusCosine);
-    return {0.0f, 0.0f, sine * inverseLength, onePlusCosine * inverseLength};
+    const float cosine = dir.y;
+    const float flip = cosine <= 0.0f && sine < 0.0f ? -1.0f : 1.0f;
+    const float halfSine = flip * (cosine > 0.0f ? sine : 1.0f - cosine);
+    const float halfCosine = flip * (cosine > 0.0f ? 1.0f + cosine : sine);
+    const float inverseLength = 1.0f / std::sqrt(halfSine * halfSine + halfCosine * halfCosine);
+    return {0.0f, 0.0f, halfSine * inverseLength, halfCosine * inverseLength};
 }
 
 float Quaternion::ZDegrees() const {

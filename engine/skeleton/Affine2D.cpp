@@ -35,6 +35,13 @@ float Affine2D::RotationDegrees() const {
     return std::atan2(sign * c, sign * a) / kDegreesToRadians;
 }
 
+Quaternion Affine2D::Rotation() const {
+    const float sign = Mirrored(*this) ? -1.0f : 1.0f;
+    // The x axis (sign a, sign c) turned a quarter to the left is the up axis the rotation
+    // brings (0, 1) to.
+    return Quaternion::LookRotation2D({-sign * c, sign * a});
+}
+
 Vector2 Affine2D::Scale() const {
     const float xLength = std::sqrt(a * a + c * c);
     if (xLength == 0.0f) {

@@ -3,6 +3,7 @@
 // exact down the chain. Plain value type used by Skeleton and SkeletonAnimation.
 #pragma once
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
 namespace engine::skeleton {
@@ -30,6 +31,9 @@ struct Affine2D {
     // turn; a shear, which scene transforms cannot hold, is dropped.
     Vector2 Position() const { return {x, y}; }
     float RotationDegrees() const;
+    // The same turn as a rotation about the view axis, made without trigonometry: every slot of
+    // every skeleton is turned this way each frame.
+    Quaternion Rotation() const;
     Vector2 Scale() const;
 };
 

@@ -104,7 +104,7 @@ void SkeletonAnimation::ShowPose() {
         const Vector2 scale = world.Scale();
         Transform& transform = renderer.GetTransform();
         transform.SetLocalPosition({world.x, world.y, 0.0f});
-        transform.SetLocalRotation(Quaternion::FromZDegrees(world.RotationDegrees()));
+        transform.SetLocalRotation(world.Rotation());
         transform.SetLocalScale({scale.x, scale.y, 1.0f});
     }
     ShowColors();
