@@ -2,23 +2,11 @@
 
 #include "Audio/SoundLibrary.h"
 #include "engine/content/ContentReader.h"
+#include "engine/tween/EaseContent.h"
 
 namespace Coins {
 
 namespace {
-
-engine::Ease ReadEase(const engine::ContentObject& object, std::string_view field) {
-    const std::string name = object.ReadText(field);
-    if (object.Failed()) {
-        return engine::Ease::OutQuad;
-    }
-    std::optional<engine::Ease> ease = engine::EaseFromName(name);
-    if (!ease) {
-        object.Fail(field, "names an unknown ease \"" + name + "\"");
-        return engine::Ease::OutQuad;
-    }
-    return *ease;
-}
 
 void RequireOrdered(const engine::ContentObject& object, std::string_view minField, float min,
                     std::string_view maxField, float max) {
@@ -70,10 +58,10 @@ engine::ContentResult<MoneySettings> MoneySettings::Load(
     s.totalDurationMax = root.ReadFloatAtLeast("totalDurationMax", 0.01f);
     RequireOrdered(root, "totalDurationMin", s.totalDurationMin, "totalDurationMax",
                    s.totalDurationMax);
-    s.spawnEasing = ReadEase(root, "spawnEasing");
+    s.spawnEasing = engine::ReadEase(root, "spawnEasing", engine::Ease::OutQuad);
     s.spawnTiming = root.ReadFloatInRange("spawnTiming", 0.0f, 1.0f);
-    s.moveEasing = ReadEase(root, "moveEasing");
-    s.scaleEasing = ReadEase(root, "scaleEasing");
+    s.moveEasing = engine::ReadEase(root, "moveEasing", engine::Ease::OutQuad);
+    s.scaleEasing = engine::ReadEase(root, "scaleEasing", engine::Ease::OutQuad);
     s.scaleDuration = root.ReadFloatAtLeast("scaleDuration", 0.0f);
     // Past the end of the flight a coin would land before it credits.
     s.activationTiming = root.ReadFloatInRange("activationTiming", 0.0f, 1.0f);
@@ -81,7 +69,7 @@ engine::ContentResult<MoneySettings> MoneySettings::Load(
     s.panelMaxScale = root.ReadFloatAtLeast("panelMaxScale", 0.0f);
     RequireOrdered(root, "panelMinScale", s.panelMinScale, "panelMaxScale", s.panelMaxScale);
     s.panelDuration = root.ReadFloatAtLeast("panelDuration", 0.0f);
-    s.panelEasing = ReadEase(root, "panelEasing");
+    s.panelEasing = engine::ReadEase(root, "panelEasing", engine::Ease::OutQuad);
     s.textDelay = root.ReadFloatAtLeast("textDelay", 0.0f);
     s.collectSound = sounds.Read(root, "collectSound");
     s.popSound = sounds.Read(root, "popSound");

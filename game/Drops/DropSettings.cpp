@@ -1,31 +1,14 @@
 #include "Drops/DropSettings.h"
 
-#include <optional>
 #include <utility>
 
 #include "Audio/SoundLibrary.h"
 #include "engine/content/ContentReader.h"
 #include "engine/physics/ContactFilterContent.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/tween/EaseContent.h"
 
 namespace Drops {
-
-namespace {
-
-engine::Ease ReadEase(const engine::ContentObject& object, std::string_view field) {
-    const std::string name = object.ReadText(field);
-    if (object.Failed()) {
-        return engine::Ease::Linear;
-    }
-    std::optional<engine::Ease> ease = engine::EaseFromName(name);
-    if (!ease) {
-        object.Fail(field, "names an unknown ease \"" + name + "\"");
-        return engine::Ease::Linear;
-    }
-    return *ease;
-}
-
-}  // namespace
 
 engine::ContentResult<DropSettings> DropSettings::Load(const std::filesystem::path& file,
                                                        const SoundLibrary& sounds) {
@@ -40,7 +23,7 @@ engine::ContentResult<DropSettings> DropSettings::Load(const std::filesystem::pa
     // A box that never moves would never land; a flight that never moves would never arrive.
     s.dropFallSpeed = root.ReadFloatAtLeast("dropFallSpeed", 0.01f);
     s.itemToSlotDuration = root.ReadFloatAtLeast("itemToSlotDuration", 0.01f);
-    s.itemToSlotEasing = ReadEase(root, "itemToSlotEasing");
+    s.itemToSlotEasing = engine::ReadEase(root, "itemToSlotEasing", engine::Ease::Linear);
     s.fallSortingLayer = root.ReadInt("fallSortingLayer");
     s.dropSortingLayer = root.ReadInt("dropSortingLayer");
     s.towerSkin = root.ReadText("towerSkin");

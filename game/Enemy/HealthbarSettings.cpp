@@ -1,27 +1,10 @@
 #include "Enemy/HealthbarSettings.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/content/ContentReader.h"
-
-namespace {
-
-engine::Ease ReadEase(const engine::ContentObject& root, std::string_view field) {
-    const std::string name = root.ReadText(field);
-    if (root.Failed()) {
-        return engine::Ease::OutQuad;
-    }
-    std::optional<engine::Ease> ease = engine::EaseFromName(name);
-    if (!ease) {
-        root.Fail(field, "names an unknown ease \"" + name + "\"");
-        return engine::Ease::OutQuad;
-    }
-    return *ease;
-}
-
-}  // namespace
+#include "engine/tween/EaseContent.h"
 
 engine::ContentResult<HealthbarSettings> HealthbarSettings::Load(
     const std::filesystem::path& file) {
@@ -30,9 +13,9 @@ engine::ContentResult<HealthbarSettings> HealthbarSettings::Load(
     HealthbarSettings s;
     s.colorLerp = root.ReadGradient("colorLerp");
     s.fillDuration = root.ReadFloatAtLeast("fillDuration", 0.0f);
-    s.fillEasing = ReadEase(root, "fillEasing");
+    s.fillEasing = engine::ReadEase(root, "fillEasing", engine::Ease::OutQuad);
     s.scaleDuration = root.ReadFloatAtLeast("scaleDuration", 0.0f);
-    s.scaleEasing = ReadEase(root, "scaleEasing");
+    s.scaleEasing = engine::ReadEase(root, "scaleEasing", engine::Ease::OutQuad);
     if (!reader.Ok()) {
         return engine::ContentResult<HealthbarSettings>::Failure(reader.Error());
     }

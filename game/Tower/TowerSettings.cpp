@@ -1,24 +1,11 @@
 #include "Tower/TowerSettings.h"
 
-#include <optional>
 #include <string>
 
 #include "engine/content/ContentReader.h"
+#include "engine/tween/EaseContent.h"
 
 namespace {
-
-engine::Ease ReadEase(const engine::ContentObject& object, std::string_view field) {
-    const std::string name = object.ReadText(field);
-    if (object.Failed()) {
-        return engine::Ease::Linear;
-    }
-    std::optional<engine::Ease> ease = engine::EaseFromName(name);
-    if (!ease) {
-        object.Fail(field, "names an unknown ease \"" + name + "\"");
-        return engine::Ease::Linear;
-    }
-    return *ease;
-}
 
 void RequirePositive(const engine::ContentObject& object, std::string_view field,
                      engine::Vector2 value) {
@@ -35,7 +22,7 @@ engine::ContentResult<TowerSettings> TowerSettings::Load(const std::filesystem::
     TowerSettings s;
     s.aimAcceleration = root.ReadFloatAtLeast("aimAcceleration", 0.0f);
     s.aimMaxSpeed = root.ReadFloatAtLeast("aimMaxSpeed", 0.0f);
-    s.aimEasing = ReadEase(root, "aimEasing");
+    s.aimEasing = engine::ReadEase(root, "aimEasing", engine::Ease::Linear);
     s.offsetOnGround = root.ReadVector3("offsetOnGround");
     s.offsetOnPanel = root.ReadVector3("offsetOnPanel");
     s.offsetOnDrag = root.ReadVector3("offsetOnDrag");

@@ -1,27 +1,10 @@
 #include "UI/TrashSettings.h"
 
-#include <optional>
 #include <string>
 
 #include "Audio/SoundLibrary.h"
 #include "engine/content/ContentReader.h"
-
-namespace {
-
-engine::Ease ReadEase(const engine::ContentObject& object, std::string_view field) {
-    const std::string name = object.ReadText(field);
-    if (object.Failed()) {
-        return engine::Ease::OutQuad;
-    }
-    std::optional<engine::Ease> ease = engine::EaseFromName(name);
-    if (!ease) {
-        object.Fail(field, "names an unknown ease \"" + name + "\"");
-        return engine::Ease::OutQuad;
-    }
-    return *ease;
-}
-
-}  // namespace
+#include "engine/tween/EaseContent.h"
 
 engine::ContentResult<TrashSettings> TrashSettings::Load(
     const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {
@@ -36,8 +19,8 @@ engine::ContentResult<TrashSettings> TrashSettings::Load(
     // A bin that shrinks to nothing under a hovering tower would vanish from the player's view.
     settings.scaleMultiplier = root.ReadFloatAtLeast("scaleMultiplier", 0.01f);
     settings.scaleDuration = root.ReadFloatAtLeast("scaleDuration", 0.0f);
-    settings.scaleEasing = ReadEase(root, "scaleEasing");
-    settings.trashEase = ReadEase(root, "trashEase");
+    settings.scaleEasing = engine::ReadEase(root, "scaleEasing", engine::Ease::OutQuad);
+    settings.trashEase = engine::ReadEase(root, "trashEase", engine::Ease::OutQuad);
     settings.trashDuration = root.ReadFloatAtLeast("trashDuration", 0.0f);
     if (!reader.Ok()) {
         return engine::ContentResult<TrashSettings>::Failure(reader.Error());

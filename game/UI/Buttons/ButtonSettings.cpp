@@ -1,9 +1,9 @@
 #include "UI/Buttons/ButtonSettings.h"
 
-#include <optional>
 #include <string>
 
 #include "engine/content/ContentReader.h"
+#include "engine/tween/EaseContent.h"
 
 namespace UI::Buttons {
 
@@ -26,14 +26,7 @@ engine::ContentResult<ButtonSettings> ButtonSettings::Load(
     }
     s.pressHold = root.ReadFloatAtLeast("pressHold", 0.0f);
     s.pressDuration = root.ReadFloatAtLeast("pressDuration", 0.0f);
-    const std::string easing = root.ReadText("pressEasing");
-    if (!root.Failed()) {
-        if (std::optional<engine::Ease> ease = engine::EaseFromName(easing)) {
-            s.pressEasing = *ease;
-        } else {
-            root.Fail("pressEasing", "names an unknown ease \"" + easing + "\"");
-        }
-    }
+    s.pressEasing = engine::ReadEase(root, "pressEasing", s.pressEasing);
     s.scaleCurve = root.ReadCurve("scaleCurve");
     s.scaleAmount = root.ReadFloatAtLeast("scaleAmount", 0.0f);
     s.scaleDuration = root.ReadFloatAtLeast("scaleDuration", 0.0f);

@@ -4,6 +4,7 @@
 
 #include "Audio/SoundLibrary.h"
 #include "engine/content/ContentReader.h"
+#include "engine/tween/EaseContent.h"
 
 namespace UI::Indicator {
 
@@ -14,14 +15,7 @@ engine::ContentResult<IndicatorSettings> IndicatorSettings::Load(
     const engine::ContentObject root = reader.Root();
     IndicatorSettings s;
     s.duration = root.ReadFloatAtLeast("duration", 0.0f);
-    const std::string easing = root.ReadText("easing");
-    if (!root.Failed()) {
-        if (std::optional<engine::Ease> ease = engine::EaseFromName(easing)) {
-            s.easing = *ease;
-        } else {
-            root.Fail("easing", "names an unknown ease \"" + easing + "\"");
-        }
-    }
+    s.easing = engine::ReadEase(root, "easing", s.easing);
     s.centerScaling = root.ReadCurve("centerScaling");
     s.switchSound = sounds.Read(root, "switchSound");
     s.slotSize = root.ReadVector2("slotSize");
