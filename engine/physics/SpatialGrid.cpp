@@ -49,6 +49,22 @@ void SpatialGrid::Build(const std::vector<CellRange>& ranges,
     } else {
         itemBits_.assign(ranges_.size(), ~0u);
     }
+    layersKnown_ = layerBits.size() == ranges_.size();
+    for (std::vector<uint32_t>& items : layerItems_) {
+        items.clear();
+    }
+    for (uint32_t i = 0; layersKnown_ && i < ranges_.size(); ++i) {
+        const uint32_t bits = itemBits_[i];
+        // An item on no layer (an out-of-range layer number) is found by no mask.
+        if (bits == 0 || ranges_[i].IsEmpty()) {
+            continue;
+        }
+        if (!std::has_single_bit(bits)) {
+            layersKnown_ = false;
+            break;
+        }
+        layerItems_[static_cast<size_t>(std::countr_zero(bits))].push_back(i);
+    }
     stamps_.resize(ranges_.size(), 0);
     oversized_.clear();
     size_t entryCount = 0;
@@ -112,6 +128,23 @@ void SpatialGrid::Gather(const CellRange& area, std::vector<uint32_t>& out, uint
             out.push_back(item);
         }
     };
+    // Checking an item costs far less than visiting a cell (a hash, a bucket, its entries): when
+    // the mask's layers hold fewer than four items per cell of the area, those items are the
+    // cheaper answer.
+    if (layersKnown_ && layerMask != ~0u) {
+        int64_t layerItemCount = 0;
+        for (uint32_t bits = layerMask; bits != 0; bits &= bits - 1) {
+            layerItemCount += static_cast<int64_t>(layerItems_[std::countr_zero(bits)].size());
+        }
+        if (layerItemCount < 4 * area.CellCount()) {
+            for (uint32_t bits = layerMask; bits != 0; bits &= bits - 1) {
+                for (uint32_t item : layerItems_[std::countr_zero(bits)]) {
+                    visit(item);
+                }
+            }
+            return;
+        }
+    }
     // An area wider than the buckets are many is cheaper to answer by looking at every item.
     if (area.CellCount() > static_cast<int64_t>(bucketStart_.size())) {
         for (uint32_t i = 0; i < ranges_.size(); ++i) {

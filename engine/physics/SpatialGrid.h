@@ -3,6 +3,7 @@
 // rebuilds it when colliders change cells and asks it for candidates; exact tests are its own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -51,6 +52,10 @@ private:
     // The layer bits of each entry's item, beside it, and of each item.
     std::vector<uint32_t> entryBits_;
     std::vector<uint32_t> itemBits_;
+    // Items by layer, when every item has one layer bit: a query of few layers with a wide area
+    // (a tower's range looking for enemies) reads those items instead of many cells.
+    std::array<std::vector<uint32_t>, 32> layerItems_;
+    bool layersKnown_ = false;
     uint32_t bucketMask_ = 0;
     // An item already gathered by the current call carries the call's stamp.
     std::vector<uint32_t> stamps_;
