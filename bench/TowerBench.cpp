@@ -5,79 +5,47 @@
 // window would.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
-#include "Enemy/EnemyManager.h"
-#include "Systems/GameContent.h"
-#include "Systems/PathManager.h"
-#include "Systems/SceneBuilder.h"
+#include "../tests/support/GameScene.h"
 #include "Tower/TowerController.h"
-#include "Tower/TowerManager.h"
-#include "engine/core/Runtime.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/SpriteCatalog.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
+// A fresh board opens ground slots 5 to 8 and the five panel slots 0 to 4.
 class TowerBoard {
 public:
     std::string Build() {
-        auto loaded = GameContent::Load(TIERFALL_CONTENT_DIR);
-        if (!loaded.Ok()) {
-            return loaded.Error();
-        }
-        content_ = std::make_unique<GameContent>(loaded.Value());
-        content_->waveManager.enable = false;
-        content_->loadManager.resetDataOnNewBuild = false;
-        std::string error;
-        if (!sprites_.LoadFolder(std::string(TIERFALL_CONTENT_DIR) + "/sprites", &error)) {
+        if (std::string error = scene_.Build(
+                {{1, 5}, {3, 6}, {5, 7}, {10, 8}, {2, 0}, {4, 1}, {6, 2}, {7, 3}, {9, 4}});
+            !error.empty()) {
             return error;
         }
-        // A fresh board opens ground slots 5 to 8 and the five panel slots 0 to 4.
-        const int slots[] = {5, 6, 7, 8, 0, 1, 2, 3, 4};
-        const int tiers[] = {1, 3, 5, 10, 2, 4, 6, 7, 9};
-        runtime_.Prefs().SetInt("TowerCount", 9);
-        for (int i = 0; i < 9; ++i) {
-            runtime_.Prefs().SetInt("TowerTier" + std::to_string(i), tiers[i]);
-            runtime_.Prefs().SetInt("TowerSlot" + std::to_string(i), slots[i]);
-        }
-        SceneBuilder(runtime_, *content_, sprites_).BuildGameScene();
-        runtime_.Step(kFrame);
-        enemies_ = EnemyManager::Instance();
-        if (enemies_ == nullptr || TowerManager::Instance() == nullptr) {
-            return "the game scene has no enemy or tower manager";
-        }
-        walker_ = content_->balance.basicEnemyStats;
-        walker_.health = 1e9;
+        walker_ = scene_.Walker(1e9);
         return {};
     }
 
     void Frame(int n) {
         // A walker every half second keeps the ranges busy with enters and leaves.
-        if (n % 30 == 0 && enemies_->IdleCount() > 0) {
-            enemies_->SpawnEnemy(walker_, PathManager::SpawnDistance(), 5);
+        if (n % 30 == 0 && scene_.Enemies().IdleCount() > 0) {
+            scene_.Enemies().SpawnEnemy(walker_, PathManager::SpawnDistance(), 5);
         }
-        runtime_.Step(kFrame);
+        scene_.Runtime().Step(GameScene::kFrame);
     }
 
     int Firing() const {
         int firing = 0;
-        for (const TowerController* tower : TowerManager::Instance()->ActiveTowers()) {
+        for (const TowerController* tower : scene_.Towers().ActiveTowers()) {
             firing += tower->State() == TowerState::Shooting;
         }
         return firing;
     }
 
-    engine::Runtime& Runtime() { return runtime_; }
+    engine::Runtime& Runtime() { return scene_.Runtime(); }
 
 private:
-    engine::Runtime runtime_{{.echoLog = false}};
-    std::unique_ptr<GameContent> content_;
-    engine::SpriteCatalog sprites_;
-    EnemyManager* enemies_ = nullptr;
+    GameScene scene_;
     EnemyStats walker_;
 };
 

@@ -3,77 +3,43 @@
 // on every open slot of a fresh board, turning, retargeting and firing bullets that land.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "Enemy/EnemyManager.h"
-#include "Systems/GameContent.h"
-#include "Systems/PathManager.h"
-#include "Systems/SceneBuilder.h"
-#include "Tower/TowerManager.h"
-#include "engine/core/Runtime.h"
-#include "engine/render/SpriteCatalog.h"
+#include "../tests/support/GameScene.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 class CrowdedBoard {
 public:
     // An empty string when the scene is up with `towers` towers restored, else what went wrong.
     std::string Build(int towers) {
-        auto loaded = GameContent::Load(TIERFALL_CONTENT_DIR);
-        if (!loaded.Ok()) {
-            return loaded.Error();
-        }
-        content_ = std::make_unique<GameContent>(std::move(loaded.Value()));
-        content_->loadManager.resetDataOnNewBuild = false;
-        content_->waveManager.enable = false;
-        std::string error;
-        sprites_.LoadFolder(std::string(TIERFALL_CONTENT_DIR) + "/sprites", &error);
-        if (!error.empty()) {
-            return error;
-        }
         // A fresh board opens four ground slots (IDs 5 to 8) and five panel slots (0 to 4).
         const int slots[] = {5, 6, 7, 8, 0, 1, 2, 3, 4};
-        engine::PreferenceStore& prefs = runtime_.Prefs();
-        prefs.SetInt("TowerCount", towers);
+        std::vector<GameScene::SavedTower> saved;
         for (int i = 0; i < towers; ++i) {
-            prefs.SetInt("TowerTier" + std::to_string(i), 3 + i);
-            prefs.SetInt("TowerSlot" + std::to_string(i), slots[i]);
+            saved.push_back({3 + i, slots[i]});
         }
-        SceneBuilder(runtime_, *content_, sprites_).BuildGameScene();
-        runtime_.Step(kFrame);
-        enemies_ = EnemyManager::Instance();
-        if (enemies_ == nullptr || TowerManager::Instance() == nullptr) {
-            return "the game scene has no enemy pool or tower roster";
+        if (std::string error = scene_.Build(saved); !error.empty()) {
+            return error;
         }
-        walker_ = content_->balance.basicEnemyStats;
-        walker_.health = 1e12;
-        const float length = PathManager::Path().Length();
-        for (int i = 0; i < enemies_->PoolSize(); ++i) {
-            enemies_->SpawnEnemy(
-                walker_,
-                PathManager::SpawnDistance() + 0.9f * length * static_cast<float>(i) /
-                                                   static_cast<float>(enemies_->PoolSize()),
-                1);
-        }
+        walker_ = scene_.Walker(1e12);
+        scene_.CrowdTheRoad(walker_, 1);
         return {};
     }
 
     // One frame; an enemy that walked off comes back at the spawn point.
     void Frame() {
-        if (enemies_->IdleCount() > 0) {
-            enemies_->SpawnEnemy(walker_, PathManager::SpawnDistance(), 1);
+        if (scene_.Enemies().IdleCount() > 0) {
+            scene_.Enemies().SpawnEnemy(walker_, PathManager::SpawnDistance(), 1);
         }
-        runtime_.Step(kFrame);
+        scene_.Runtime().Step(GameScene::kFrame);
     }
 
+    const TowerManager& Towers() const { return scene_.Towers(); }
+
 private:
-    engine::Runtime runtime_{{.echoLog = false}};
-    std::unique_ptr<GameContent> content_;
-    engine::SpriteCatalog sprites_;
-    EnemyManager* enemies_ = nullptr;
+    GameScene scene_;
     EnemyStats walker_;
 };
 
@@ -89,7 +55,7 @@ void BM_CrowdedFrameWithTowers(benchmark::State& state) {
     for (auto _ : state) {
         board.Frame();
     }
-    state.counters["towers"] = static_cast<double>(TowerManager::Instance()->ActiveTowers().size());
+    state.counters["towers"] = static_cast<double>(board.Towers().ActiveTowers().size());
 }
 BENCHMARK(BM_CrowdedFrameWithTowers)->Arg(0)->Arg(9);
 

@@ -1,0 +1,94 @@
+// The real game scene for benchmarks and frame checks: the designers' content and the game's art,
+// the wave loop switched off so the caller decides what walks, and towers restored from the store
+// as given, as a saved game brings them back. Build() once, then step Runtime().
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Enemy/EnemyManager.h"
+#include "Enemy/EnemyStats.h"
+#include "Systems/GameContent.h"
+#include "Systems/PathManager.h"
+#include "Systems/SceneBuilder.h"
+#include "Tower/TowerManager.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/storage/PreferenceStore.h"
+
+class GameScene {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    struct SavedTower {
+        int tier = 1;
+        int slot = 0;
+    };
+
+    // An empty string when the scene is up, else what went wrong. With `openEverySlot` every plot
+    // of the board is open, as if all were bought.
+    std::string Build(const std::vector<SavedTower>& towers = {}, bool openEverySlot = false) {
+        auto loaded = GameContent::Load(TIERFALL_CONTENT_DIR);
+        if (!loaded.Ok()) {
+            return loaded.Error();
+        }
+        content_ = std::make_unique<GameContent>(std::move(loaded.Value()));
+        content_->waveManager.enable = false;
+        content_->loadManager.resetDataOnNewBuild = false;
+        content_->slotSettings.unlockAllSlots = openEverySlot;
+        std::string error;
+        if (!sprites_.LoadFolder(std::string(TIERFALL_CONTENT_DIR) + "/sprites", &error)) {
+            return error;
+        }
+        engine::PreferenceStore& prefs = runtime_.Prefs();
+        prefs.SetInt("TowerCount", static_cast<int>(towers.size()));
+        for (size_t i = 0; i < towers.size(); ++i) {
+            prefs.SetInt("TowerTier" + std::to_string(i), towers[i].tier);
+            prefs.SetInt("TowerSlot" + std::to_string(i), towers[i].slot);
+        }
+        SceneBuilder(runtime_, *content_, sprites_).BuildGameScene();
+        runtime_.Step(kFrame);
+        enemies_ = EnemyManager::Instance();
+        towers_ = TowerManager::Instance();
+        if (enemies_ == nullptr || towers_ == nullptr) {
+            return "the game scene has no enemy pool or tower roster";
+        }
+        if (towers_->ActiveTowers().size() != towers.size()) {
+            return "the saved towers did not all come back";
+        }
+        return {};
+    }
+
+    // A basic walker of the designers' stats with the given health.
+    EnemyStats Walker(double health) const {
+        EnemyStats walker = content_->balance.basicEnemyStats;
+        walker.health = health;
+        return walker;
+    }
+    // Every pooled enemy on the road, spread along it as a crowded wave is.
+    void CrowdTheRoad(const EnemyStats& walker, int wave) {
+        for (int i = 0; i < enemies_->PoolSize(); ++i) {
+            enemies_->SpawnEnemy(walker, DistanceOnTheRoad(i), wave);
+        }
+    }
+    // The place of the i-th of a crowd of a full pool.
+    float DistanceOnTheRoad(int i) const {
+        const int pool = enemies_->PoolSize();
+        return PathManager::SpawnDistance() + 0.9f * PathManager::Path().Length() *
+                                                  static_cast<float>(i % pool) /
+                                                  static_cast<float>(pool);
+    }
+
+    engine::Runtime& Runtime() { return runtime_; }
+    const GameContent& Content() const { return *content_; }
+    EnemyManager& Enemies() const { return *enemies_; }
+    TowerManager& Towers() const { return *towers_; }
+
+private:
+    engine::Runtime runtime_{{.echoLog = false}};
+    std::unique_ptr<GameContent> content_;
+    engine::SpriteCatalog sprites_;
+    EnemyManager* enemies_ = nullptr;
+    TowerManager* towers_ = nullptr;
+};
