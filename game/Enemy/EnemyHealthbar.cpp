@@ -84,30 +84,35 @@ void EnemyHealthbar::SetValue(double value) {
         Object().SetActive(true);
         isVisible_ = true;
         const engine::Vector2 scale = stats_->setup->healthbarScale;
-        tweens.Scale(GetTransform(), {scale.x, scale.y, 1.0f}, settings->scaleDuration)
-            .From(engine::Vector3{0.0f, 0.0f, 0.0f})
-            .SetEase(settings->scaleEasing);
+        scaleTween_ =
+            tweens.Scale(GetTransform(), {scale.x, scale.y, 1.0f}, settings->scaleDuration)
+                .From(engine::Vector3{0.0f, 0.0f, 0.0f})
+                .SetEase(settings->scaleEasing);
     }
     // Against the kind's health for this wave, so the bar shows the fraction of the maximum.
     const float fraction = static_cast<float>(value / stats_->health);
     engine::Transform* pivot = maskPivot;
-    tweens
-        .To<float>([pivot] { return pivot->LocalScale().x; },
-                   [pivot](float x) {
-                       engine::Vector3 scale = pivot->LocalScale();
-                       scale.x = x;
-                       pivot->SetLocalScale(scale);
-                   },
-                   fraction, settings->fillDuration)
-        .SetEase(settings->fillEasing)
-        .SetTarget(maskPivot);
+    // A new hit's fill takes over from where the last one has got to.
+    fillTween_.Kill();
+    colorTween_.Kill();
+    fillTween_ = tweens
+                     .To<float>([pivot] { return pivot->LocalScale().x; },
+                                [pivot](float x) {
+                                    engine::Vector3 scale = pivot->LocalScale();
+                                    scale.x = x;
+                                    pivot->SetLocalScale(scale);
+                                },
+                                fraction, settings->fillDuration)
+                     .SetEase(settings->fillEasing)
+                     .SetTarget(maskPivot);
     engine::SpriteRenderer* renderer = fill;
-    tweens
-        .To<engine::Color>([renderer] { return renderer->color; },
-                           [renderer](engine::Color color) { renderer->color = color; },
-                           settings->colorLerp.Evaluate(fraction), settings->fillDuration)
-        .SetEase(settings->fillEasing)
-        .SetTarget(fill);
+    colorTween_ =
+        tweens
+            .To<engine::Color>([renderer] { return renderer->color; },
+                               [renderer](engine::Color color) { renderer->color = color; },
+                               settings->colorLerp.Evaluate(fraction), settings->fillDuration)
+            .SetEase(settings->fillEasing)
+            .SetTarget(fill);
 }
 
 void EnemyHealthbar::Hide() {
@@ -125,8 +130,7 @@ void EnemyHealthbar::OnDestroy() {
 }
 
 void EnemyHealthbar::KillTweens() {
-    engine::TweenManager& tweens = engine::Runtime::Current().Tweens();
-    tweens.KillAll(&GetTransform());
-    tweens.KillAll(maskPivot);
-    tweens.KillAll(fill);
+    scaleTween_.Kill();
+    fillTween_.Kill();
+    colorTween_.Kill();
 }

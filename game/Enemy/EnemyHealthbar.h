@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class SceneObject;
@@ -55,6 +56,11 @@ private:
 
     const EnemyStats* stats_ = nullptr;
     bool isVisible_ = false;
+    // The bar's running tweens, killed by their handles: a search of every running tween for
+    // the bar's targets would cost each dying enemy a walk over the whole list.
+    engine::Tween scaleTween_;
+    engine::Tween fillTween_;
+    engine::Tween colorTween_;
 
     engine::ScopedConnection activated_;
     engine::ScopedConnection deactivated_;
