@@ -18,9 +18,8 @@ bool PhysicsWorld::SetCellSize(float cellSize) {
     if (!grid_.SetCellSize(cellSize)) {
         return false;
     }
-    // Every range was measured in the old cells.
-    std::fill(ranges_.begin(), ranges_.end(), CellRange{});
-    gridDirty_ = true;
+    // Every range was measured in the old cells; the grid has let go of them.
+    placements_.assign(placements_.size(), Placement{});
     return true;
 }
 
@@ -80,58 +79,47 @@ void PhysicsWorld::Compact() {
     for (uint32_t i = 0; i < colliders_.size(); ++i) {
         colliders_[i]->slot_ = i;
     }
-    // Slots moved, so the binned ranges no longer belong to their colliders.
-    ranges_.assign(colliders_.size(), CellRange{});
-    shapes_.resize(colliders_.size());
-    layerBits_.assign(colliders_.size(), 0);
-    gridDirty_ = true;
+    // Slots moved, so the placements no longer belong to their colliders.
+    placements_.assign(colliders_.size(), Placement{});
+    grid_.Clear();
 }
 
 void PhysicsWorld::Refresh() {
     if (removedCount_ > 0) {
         Compact();
     }
-    if (ranges_.size() != colliders_.size()) {
-        ranges_.resize(colliders_.size(), CellRange{});
-        shapes_.resize(colliders_.size());
-        layerBits_.resize(colliders_.size(), 0);
-        gridDirty_ = true;
-    }
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    // Colliders created since the last refresh start out of the grid.
+    placements_.resize(colliders_.size());
+    for (uint32_t i = 0; i < colliders_.size(); ++i) {
         const Collider2D& collider = *colliders_[i];
-        // A collider moved to another layer is binned again with its new bit.
-        if (layerBits_[i] != collider.LayerBit()) {
-            layerBits_[i] = collider.LayerBit();
-            gridDirty_ = true;
-        }
+        Placement& placement = placements_[i];
         CellRange range{};
         if (collider.Participates()) {
-            WorldShape shape = collider.ComputeWorldShape();
-            // A shape with a NaN or an infinity overlaps nothing and is left out of the grid.
-            if (shape.IsFinite()) {
-                shapes_[i] = shape;
+            const WorldShape shape = collider.ComputeWorldShape();
+            if (!placement.range.IsEmpty() && shape == placement.shape) {
+                range = placement.range;
+            } else if (shape.IsFinite()) {
+                // A shape with a NaN or an infinity overlaps nothing and is left out of the grid.
+                placement.shape = shape;
                 range = grid_.RangeOf(shape.Bounds());
             }
         }
-        if (range != ranges_[i]) {
-            ranges_[i] = range;
-            gridDirty_ = true;
+        if (range != placement.range || collider.layer != placement.layer) {
+            placement.range = range;
+            placement.layer = collider.layer;
+            grid_.Place(i, range, collider.layer);
         }
-    }
-    if (gridDirty_) {
-        grid_.Build(ranges_, layerBits_);
-        gridDirty_ = false;
     }
 }
 
 void PhysicsWorld::FindTouching(uint32_t index, std::vector<uint32_t>& found) {
-    const Collider2D& trigger = *colliders_[index];
-    const WorldShape& shape = shapes_[index];
+    const Placement& trigger = placements_[index];
     candidates_.clear();
-    grid_.Gather(ranges_[index], candidates_, trigger.triggerMask);
+    // The grid checks the mask against the layers it holds, which Refresh just brought up to
+    // date: what it gathers needs only the exact test.
+    grid_.Gather(trigger.range, candidates_, colliders_[index]->triggerMask);
     for (uint32_t j : candidates_) {
-        if (j != index && (trigger.triggerMask & colliders_[j]->LayerBit()) != 0 &&
-            shape.Overlaps(shapes_[j])) {
+        if (j != index && trigger.shape.Overlaps(placements_[j].shape)) {
             found.push_back(j);
         }
     }
@@ -170,7 +158,7 @@ void PhysicsWorld::RunStage() {
         Collider2D& collider = *colliders_[i];
         found_.clear();
         // A collider that is no trigger (any more) or does not participate holds nothing.
-        if (collider.isTrigger && !ranges_[i].IsEmpty()) {
+        if (collider.isTrigger && !placements_[i].range.IsEmpty()) {
             FindTouching(i, found_);
         }
         if (found_.empty() && collider.contacts_.empty()) {
@@ -216,7 +204,7 @@ int PhysicsWorld::Query(const WorldShape& shape, const ContactFilter& filter,
     grid_.Gather(grid_.RangeOf(shape.Bounds()), candidates_, filter.layerMask);
     found_.clear();
     for (uint32_t j : candidates_) {
-        if (filter.Accepts(*colliders_[j]) && shape.Overlaps(shapes_[j])) {
+        if (filter.Accepts(*colliders_[j]) && shape.Overlaps(placements_[j].shape)) {
             found_.push_back(j);
         }
     }

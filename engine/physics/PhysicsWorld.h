@@ -19,6 +19,8 @@
 // - Queries read the transforms as they stand at the call, not as of the last step: each query
 //   re-reads every collider's shape and rebins only those that changed cells. Results come in
 //   creation order.
+// - A shape is compared with the one read at the last step or query; only a collider whose shape
+//   changed is measured again, and only one that changed cells is moved in the grid.
 #pragma once
 
 #include <cstdint>
@@ -72,7 +74,17 @@ private:
     void Add(Collider2D& collider);
     void Remove(Collider2D& collider, bool reportLeaving);
 
-    // Brings every collider's shape and cells up to date, rebinning when any cell changed.
+    // What the world last read of one collider slot: its shape, and the cells and layer that
+    // the grid holds it under. The range is empty while the collider does not participate or
+    // its shape is not finite; the shape is the one measured only while the range is not empty.
+    struct Placement {
+        WorldShape shape;
+        CellRange range;
+        int layer = 0;
+    };
+
+    // Brings every collider's shape and cells up to date, moving in the grid those that changed
+    // cells or layer.
     void Refresh();
     void Compact();
     int Query(const WorldShape& shape, const ContactFilter& filter, std::vector<Collider2D*>& out);
@@ -88,12 +100,9 @@ private:
     uint64_t nextCreation_ = 1;
     bool shutDown_ = false;
 
-    // Per collider slot: its shape and its cells (empty when it does not participate).
-    std::vector<WorldShape> shapes_;
-    std::vector<CellRange> ranges_;
-    // Each collider's layer bit, for the grid's mask.
-    std::vector<uint32_t> layerBits_;
-    bool gridDirty_ = true;
+    // One per collider slot, kept from call to call. Emptied when the slots are renumbered or
+    // the cells change size, so that every collider is measured and placed again.
+    std::vector<Placement> placements_;
 
     // Buffers reused by every step and query.
     std::vector<uint32_t> candidates_;

@@ -20,6 +20,7 @@ bool SpatialGrid::SetCellSize(float cellSize) {
     }
     cellSize_ = cellSize;
     inverseCellSize_ = 1.0f / cellSize;
+    Clear();
     return true;
 }
 
@@ -41,77 +42,140 @@ uint32_t SpatialGrid::Bucket(int32_t x, int32_t y) const {
     return h & bucketMask_;
 }
 
-void SpatialGrid::Build(const std::vector<CellRange>& ranges,
-                        const std::vector<uint32_t>& layerBits) {
-    ranges_.assign(ranges.begin(), ranges.end());
-    if (layerBits.size() == ranges_.size()) {
-        itemBits_.assign(layerBits.begin(), layerBits.end());
-    } else {
-        itemBits_.assign(ranges_.size(), ~0u);
+bool SpatialGrid::IsOversized(const CellRange& range) {
+    return range.CellCount() > kMaxCellsPerItem;
+}
+
+void SpatialGrid::Place(uint32_t item, const CellRange& range, int layer) {
+    if (item >= items_.size()) {
+        items_.resize(item + 1);
     }
-    layersKnown_ = layerBits.size() == ranges_.size();
+    const bool onALayer = layer >= 0 && layer < 32 && !range.IsEmpty();
+    const CellRange binned = onALayer ? range : CellRange{};
+    const uint32_t layerBit = onALayer ? 1u << layer : 0u;
+    Item& entry = items_[item];
+    if (entry.range == binned && entry.layerBit == layerBit) {
+        return;
+    }
+    Unbin(item);
+    entry.range = binned;
+    entry.layerBit = layerBit;
+    Bin(item);
+}
+
+void SpatialGrid::Clear() {
+    for (Item& item : items_) {
+        item = {.range = {}, .layerBit = 0, .stamp = item.stamp};
+    }
+    std::fill(buckets_.begin(), buckets_.end(), kNoNode);
+    nodes_.clear();
+    freeNode_ = kNoNode;
+    entryCount_ = 0;
+    oversized_.clear();
     for (std::vector<uint32_t>& items : layerItems_) {
         items.clear();
     }
-    for (uint32_t i = 0; layersKnown_ && i < ranges_.size(); ++i) {
-        const uint32_t bits = itemBits_[i];
-        // An item on no layer (an out-of-range layer number) is found by no mask.
-        if (bits == 0 || ranges_[i].IsEmpty()) {
-            continue;
-        }
-        if (!std::has_single_bit(bits)) {
-            layersKnown_ = false;
-            break;
-        }
-        layerItems_[static_cast<size_t>(std::countr_zero(bits))].push_back(i);
+}
+
+void SpatialGrid::Bin(uint32_t item) {
+    const Item& entry = items_[item];
+    if (entry.range.IsEmpty()) {
+        return;
     }
-    stamps_.resize(ranges_.size(), 0);
-    oversized_.clear();
-    size_t entryCount = 0;
-    for (uint32_t i = 0; i < ranges_.size(); ++i) {
-        int64_t cells = ranges_[i].CellCount();
-        if (cells > kMaxCellsPerItem) {
-            oversized_.push_back(i);
-        } else {
-            entryCount += static_cast<size_t>(cells);
+    std::vector<uint32_t>& layer =
+        layerItems_[static_cast<size_t>(std::countr_zero(entry.layerBit))];
+    layer.insert(std::lower_bound(layer.begin(), layer.end(), item), item);
+    const CellRange& r = entry.range;
+    if (IsOversized(r)) {
+        oversized_.push_back(item);
+        return;
+    }
+    const size_t cells = static_cast<size_t>(r.CellCount());
+    if (entryCount_ + cells > buckets_.size()) {
+        // Chains every binned item, this one included.
+        Rehash(entryCount_ + cells);
+        return;
+    }
+    for (int32_t y = r.minY; y <= r.maxY; ++y) {
+        for (int32_t x = r.minX; x <= r.maxX; ++x) {
+            AddNode(item, Bucket(x, y));
         }
     }
-    // About one bucket per entry keeps buckets short whatever the spread of the items.
+}
+
+void SpatialGrid::Unbin(uint32_t item) {
+    const Item& entry = items_[item];
+    if (entry.range.IsEmpty()) {
+        return;
+    }
+    std::vector<uint32_t>& layer =
+        layerItems_[static_cast<size_t>(std::countr_zero(entry.layerBit))];
+    layer.erase(std::lower_bound(layer.begin(), layer.end(), item));
+    const CellRange& r = entry.range;
+    if (IsOversized(r)) {
+        std::erase(oversized_, item);
+        return;
+    }
+    for (int32_t y = r.minY; y <= r.maxY; ++y) {
+        for (int32_t x = r.minX; x <= r.maxX; ++x) {
+            RemoveNode(item, Bucket(x, y));
+        }
+    }
+}
+
+void SpatialGrid::AddNode(uint32_t item, uint32_t bucket) {
+    uint32_t node = freeNode_;
+    if (node != kNoNode) {
+        freeNode_ = nodes_[node].next;
+    } else {
+        node = static_cast<uint32_t>(nodes_.size());
+        nodes_.emplace_back();
+    }
+    nodes_[node] = {.item = item, .layerBit = items_[item].layerBit, .next = buckets_[bucket]};
+    buckets_[bucket] = node;
+    ++entryCount_;
+}
+
+void SpatialGrid::RemoveNode(uint32_t item, uint32_t bucket) {
+    // Two cells of one item may share a bucket: taking out one of its nodes per cell leaves
+    // the right number either way.
+    uint32_t* link = &buckets_[bucket];
+    while (nodes_[*link].item != item) {
+        link = &nodes_[*link].next;
+    }
+    const uint32_t node = *link;
+    *link = nodes_[node].next;
+    nodes_[node].next = freeNode_;
+    freeNode_ = node;
+    --entryCount_;
+}
+
+void SpatialGrid::Rehash(size_t entryCount) {
     const size_t bucketCount = std::bit_ceil(std::max(kMinBuckets, entryCount));
     bucketMask_ = static_cast<uint32_t>(bucketCount - 1);
-    bucketStart_.assign(bucketCount + 1, 0);
-
-    auto forEachBinnedCell = [this](auto&& visit) {
-        for (uint32_t i = 0; i < ranges_.size(); ++i) {
-            const CellRange& r = ranges_[i];
-            if (r.CellCount() > kMaxCellsPerItem) {
-                continue;
-            }
-            for (int32_t y = r.minY; y <= r.maxY; ++y) {
-                for (int32_t x = r.minX; x <= r.maxX; ++x) {
-                    visit(i, Bucket(x, y));
-                }
+    buckets_.assign(bucketCount, kNoNode);
+    nodes_.clear();
+    nodes_.reserve(bucketCount);
+    freeNode_ = kNoNode;
+    entryCount_ = 0;
+    for (uint32_t item = 0; item < items_.size(); ++item) {
+        const CellRange& r = items_[item].range;
+        if (r.IsEmpty() || IsOversized(r)) {
+            continue;
+        }
+        for (int32_t y = r.minY; y <= r.maxY; ++y) {
+            for (int32_t x = r.minX; x <= r.maxX; ++x) {
+                AddNode(item, Bucket(x, y));
             }
         }
-    };
-    // Counting sort of (bucket, item) pairs: count, prefix-sum, then place.
-    forEachBinnedCell([this](uint32_t, uint32_t bucket) { ++bucketStart_[bucket + 1]; });
-    for (size_t b = 0; b < bucketCount; ++b) {
-        bucketStart_[b + 1] += bucketStart_[b];
     }
-    bucketFill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-    entries_.resize(entryCount);
-    entryBits_.resize(entryCount);
-    forEachBinnedCell([this](uint32_t item, uint32_t bucket) {
-        const uint32_t at = bucketFill_[bucket]++;
-        entries_[at] = item;
-        entryBits_[at] = itemBits_[item];
-    });
 }
 
 uint32_t SpatialGrid::NextStamp() {
     if (++stamp_ == 0) {
-        std::fill(stamps_.begin(), stamps_.end(), 0);
+        for (Item& item : items_) {
+            item.stamp = 0;
+        }
         stamp_ = 1;
     }
     return stamp_;
@@ -121,51 +185,45 @@ void SpatialGrid::Gather(const CellRange& area, std::vector<uint32_t>& out, uint
     if (area.IsEmpty()) {
         return;
     }
-    const uint32_t stamp = NextStamp();
-    auto visit = [&](uint32_t item) {
-        if (stamps_[item] != stamp && ranges_[item].Meets(area)) {
-            stamps_[item] = stamp;
-            out.push_back(item);
-        }
-    };
-    // Checking an item costs far less than visiting a cell (a hash, a bucket, its entries): when
+    // Checking an item costs far less than visiting a cell (a hash, a chain of entries): when
     // the mask's layers hold fewer than four items per cell of the area, those items are the
-    // cheaper answer.
-    if (layersKnown_ && layerMask != ~0u) {
-        int64_t layerItemCount = 0;
-        for (uint32_t bits = layerMask; bits != 0; bits &= bits - 1) {
-            layerItemCount += static_cast<int64_t>(layerItems_[std::countr_zero(bits)].size());
-        }
-        if (layerItemCount < 4 * area.CellCount()) {
-            for (uint32_t bits = layerMask; bits != 0; bits &= bits - 1) {
-                for (uint32_t item : layerItems_[std::countr_zero(bits)]) {
-                    visit(item);
-                }
-            }
-            return;
-        }
+    // cheaper answer. Each item is on one layer, so none comes twice.
+    int64_t layerItemCount = 0;
+    for (uint32_t bits = layerMask; bits != 0; bits &= bits - 1) {
+        layerItemCount += static_cast<int64_t>(layerItems_[std::countr_zero(bits)].size());
     }
-    // An area wider than the buckets are many is cheaper to answer by looking at every item.
-    if (area.CellCount() > static_cast<int64_t>(bucketStart_.size())) {
-        for (uint32_t i = 0; i < ranges_.size(); ++i) {
-            if ((itemBits_[i] & layerMask) != 0) {
-                visit(i);
+    if (layerItemCount < 4 * area.CellCount()) {
+        for (uint32_t bits = layerMask; bits != 0; bits &= bits - 1) {
+            for (uint32_t item : layerItems_[std::countr_zero(bits)]) {
+                if (items_[item].range.Meets(area)) {
+                    out.push_back(item);
+                }
             }
         }
         return;
     }
-    for (int32_t y = area.minY; y <= area.maxY; ++y) {
+    // An item touching several cells of the area, or sharing a bucket with one, is met more
+    // than once: the stamp lets it through the first time only.
+    const uint32_t stamp = NextStamp();
+    auto visit = [&](uint32_t item) {
+        Item& entry = items_[item];
+        if (entry.stamp != stamp && entry.range.Meets(area)) {
+            entry.stamp = stamp;
+            out.push_back(item);
+        }
+    };
+    for (int32_t y = area.minY; entryCount_ > 0 && y <= area.maxY; ++y) {
         for (int32_t x = area.minX; x <= area.maxX; ++x) {
-            uint32_t bucket = Bucket(x, y);
-            for (uint32_t e = bucketStart_[bucket]; e < bucketStart_[bucket + 1]; ++e) {
-                if ((entryBits_[e] & layerMask) != 0) {
-                    visit(entries_[e]);
+            for (uint32_t node = buckets_[Bucket(x, y)]; node != kNoNode;
+                 node = nodes_[node].next) {
+                if ((nodes_[node].layerBit & layerMask) != 0) {
+                    visit(nodes_[node].item);
                 }
             }
         }
     }
     for (uint32_t item : oversized_) {
-        if ((itemBits_[item] & layerMask) != 0) {
+        if ((items_[item].layerBit & layerMask) != 0) {
             visit(item);
         }
     }

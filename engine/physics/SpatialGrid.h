@@ -1,6 +1,7 @@
 // A uniform grid over the unbounded world plane that bins numbered items by the cells they touch,
 // so that finding what lies near a place costs what is there, not what exists. The physics world
-// rebuilds it when colliders change cells and asks it for candidates; exact tests are its own.
+// places each collider in it whenever the collider changes cells and asks it for candidates;
+// exact tests are its own.
 #pragma once
 
 #include <array>
@@ -17,48 +18,73 @@ public:
     explicit SpatialGrid(float cellSize = 1.0f) { SetCellSize(cellSize); }
 
     float CellSize() const { return cellSize_; }
-    // Sizes that are not positive and finite are refused; the grid keeps its size. Ranges taken
-    // before a change are stale: rebuild from fresh ones.
+    // Sizes that are not positive and finite are refused; the grid keeps its size. A new size
+    // empties the grid, since every range was taken in the old cells: place the items again.
     bool SetCellSize(float cellSize);
 
     // The cells that the bounds touch; far coordinates are clamped to the grid's reach, so a huge
     // or far shape still has a finite range. Bounds with a NaN give the empty range.
     CellRange RangeOf(const Bounds2D& bounds) const;
 
-    // Rebins items 0..ranges.size()-1 by their ranges; an item with an empty range is left out.
-    // `layerBits` (one per item, or empty for all bits set) are what Gather's mask looks at.
-    // Storage is reused, so rebuilding a grid of the same size allocates nothing.
-    void Build(const std::vector<CellRange>& ranges, const std::vector<uint32_t>& layerBits = {});
+    // Bins the item under the cells of `range` on `layer`, taking it out of wherever it was. An
+    // empty range, or a layer outside 0..31 (which no mask accepts), leaves it out of the grid.
+    // Only the cells that an item leaves and enters are touched, and their storage is reused:
+    // moving items about allocates nothing once the grid has held its largest crowd.
+    void Place(uint32_t item, const CellRange& range, int layer);
+    // Takes every item out, keeping the storage; for when the items are numbered anew.
+    void Clear();
 
-    // Appends every item whose range meets `area` and whose layer bits meet `layerMask`, each
-    // once and in no particular order. Items whose cells only share a hash bucket with the area
-    // may come too: callers test exactly. The mask is checked before anything else, so the wide
-    // ranges of other layers' triggers cost a query little.
+    // Appends every item whose range meets `area` and whose layer is in `layerMask`, each once
+    // and in no particular order.
     void Gather(const CellRange& area, std::vector<uint32_t>& out, uint32_t layerMask = ~0u);
 
 private:
+    static constexpr uint32_t kNoNode = ~0u;
+
+    struct Item {
+        // The cells it is binned under; empty when it is out of the grid.
+        CellRange range;
+        // Its layer's mask bit; zero when it is out.
+        uint32_t layerBit = 0;
+        // An item already gathered by the current call carries the call's stamp.
+        uint32_t stamp = 0;
+    };
+    // One cell of one item, chained with the other entries of the cell's bucket.
+    struct Node {
+        uint32_t item;
+        uint32_t layerBit;
+        uint32_t next;
+    };
+
+    static bool IsOversized(const CellRange& range);
     uint32_t Bucket(int32_t x, int32_t y) const;
+    // Puts the item, whose range is set, into its layer's list and its cells.
+    void Bin(uint32_t item);
+    // Takes the item out of its layer's list and its cells, before its range changes.
+    void Unbin(uint32_t item);
+    void AddNode(uint32_t item, uint32_t bucket);
+    void RemoveNode(uint32_t item, uint32_t bucket);
+    // Sizes the buckets for `entryCount` entries and chains every binned item's cells anew.
+    void Rehash(size_t entryCount);
     uint32_t NextStamp();
 
     float cellSize_ = 1.0f;
     float inverseCellSize_ = 1.0f;
-    std::vector<CellRange> ranges_;
-    // Items that touch more cells than is worth binning: every gather looks at them.
-    std::vector<uint32_t> oversized_;
-    // Bucket b holds entries_[bucketStart_[b] .. bucketStart_[b + 1]).
-    std::vector<uint32_t> bucketStart_;
-    std::vector<uint32_t> bucketFill_;
-    std::vector<uint32_t> entries_;
-    // The layer bits of each entry's item, beside it, and of each item.
-    std::vector<uint32_t> entryBits_;
-    std::vector<uint32_t> itemBits_;
-    // Items by layer, when every item has one layer bit: a query of few layers with a wide area
-    // (a tower's range looking for enemies) reads those items instead of many cells.
-    std::array<std::vector<uint32_t>, 32> layerItems_;
-    bool layersKnown_ = false;
+    std::vector<Item> items_;
+    // The first node of each bucket's chain. There are at least as many buckets as entries, so
+    // chains stay short whatever the spread of the items.
+    std::vector<uint32_t> buckets_;
     uint32_t bucketMask_ = 0;
-    // An item already gathered by the current call carries the call's stamp.
-    std::vector<uint32_t> stamps_;
+    // Nodes in use are chained from the buckets; the others from freeNode_, for reuse.
+    std::vector<Node> nodes_;
+    uint32_t freeNode_ = kNoNode;
+    size_t entryCount_ = 0;
+    // Items that touch more cells than is worth binning: every gather of their layer looks at
+    // them.
+    std::vector<uint32_t> oversized_;
+    // Binned items by layer, in increasing order: a query of few layers with a wide area (a
+    // tower's range looking for enemies) reads those items instead of many cells.
+    std::array<std::vector<uint32_t>, 32> layerItems_;
     uint32_t stamp_ = 0;
 };
 

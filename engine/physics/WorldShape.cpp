@@ -22,11 +22,7 @@ WorldShape WorldShape::Box(Vector2 center, Vector2 halfExtents, Vector2 right) {
     return shape;
 }
 
-bool WorldShape::Overlaps(const WorldShape& other) const {
-    if (kind_ == Kind::Circle && other.kind_ == Kind::Circle) {
-        float reach = radius_ + other.radius_;
-        return (center_ - other.center_).SqrLength() <= reach * reach;
-    }
+bool WorldShape::OverlapsWithBox(const WorldShape& other) const {
     if (kind_ == Kind::Circle) {
         return CircleOverlapsBox(*this, other);
     }

@@ -20,14 +20,25 @@ public:
     // Negative extents count as zero.
     static WorldShape Box(Vector2 center, Vector2 halfExtents, Vector2 right);
 
-    bool Overlaps(const WorldShape& other) const;
+    bool Overlaps(const WorldShape& other) const {
+        // Two circles (a tower's range and an enemy) are the common case: tested right here.
+        if (kind_ == Kind::Circle && other.kind_ == Kind::Circle) {
+            const float reach = radius_ + other.radius_;
+            return (center_ - other.center_).SqrLength() <= reach * reach;
+        }
+        return OverlapsWithBox(other);
+    }
     Bounds2D Bounds() const;
     // False when any value is infinite or not a number; such a shape overlaps nothing.
     bool IsFinite() const;
+    // Same kind and same numbers: a collider whose shape compares equal has not moved.
+    bool operator==(const WorldShape&) const = default;
 
 private:
     enum class Kind : uint8_t { Circle, Box };
 
+    // Overlaps when at least one of the two is a box.
+    bool OverlapsWithBox(const WorldShape& other) const;
     static bool CircleOverlapsBox(const WorldShape& circle, const WorldShape& box);
     static bool BoxesOverlap(const WorldShape& a, const WorldShape& b);
     Vector2 Up() const { return {-right_.y, right_.x}; }
