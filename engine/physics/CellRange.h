@@ -17,8 +17,11 @@ struct CellRange {
         return IsEmpty() ? 0 : (int64_t{maxX} - minX + 1) * (int64_t{maxY} - minY + 1);
     }
     constexpr bool Meets(const CellRange& o) const {
-        return !IsEmpty() && !o.IsEmpty() && minX <= o.maxX && o.minX <= maxX && minY <= o.maxY &&
-               o.minY <= maxY;
+        return !IsEmpty() && !o.IsEmpty() && MeetsWhenNeitherIsEmpty(o);
+    }
+    // For loops over ranges known not to be empty, which need not check it for every pair.
+    constexpr bool MeetsWhenNeitherIsEmpty(const CellRange& o) const {
+        return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
     }
     constexpr bool operator==(const CellRange&) const = default;
 };

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class ITriggerListener;
 class PhysicsWorld;
 
 class Collider2D : public Component {
@@ -56,6 +57,12 @@ private:
     uint32_t slot_ = 0;
     bool enabled_ = true;
     std::vector<Collider2D*> contacts_;
+    // The trigger listeners among the first `componentsSeen_` components of the object, in
+    // component order, so that reporting a contact does not search every component each time.
+    // Components are only ever added to an object, never taken away: the list is brought up to
+    // date by looking at those added since.
+    std::vector<ITriggerListener*> listeners_;
+    size_t componentsSeen_ = 0;
 };
 
 }  // namespace engine

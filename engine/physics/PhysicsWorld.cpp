@@ -114,15 +114,13 @@ void PhysicsWorld::Refresh() {
 
 void PhysicsWorld::FindTouching(uint32_t index, std::vector<uint32_t>& found) {
     const Placement& trigger = placements_[index];
-    candidates_.clear();
     // The grid checks the mask against the layers it holds, which Refresh just brought up to
-    // date: what it gathers needs only the exact test.
-    grid_.Gather(trigger.range, candidates_, colliders_[index]->triggerMask);
-    for (uint32_t j : candidates_) {
+    // date: what it meets needs only the exact test.
+    grid_.ForEachMeeting(trigger.range, colliders_[index]->triggerMask, [&](uint32_t j) {
         if (j != index && trigger.shape.Overlaps(placements_[j].shape)) {
             found.push_back(j);
         }
-    }
+    });
     std::sort(found.begin(), found.end());
 }
 
@@ -159,6 +157,9 @@ void PhysicsWorld::RunStage() {
         found_.clear();
         // A collider that is no trigger (any more) or does not participate holds nothing.
         if (collider.isTrigger && !placements_[i].range.IsEmpty()) {
+            // Looked for as soon as the trigger takes part, so that reporting its first contact
+            // in play does not grow the list.
+            FindNewListeners(collider);
             FindTouching(i, found_);
         }
         if (found_.empty() && collider.contacts_.empty()) {
@@ -168,7 +169,10 @@ void PhysicsWorld::RunStage() {
         for (uint32_t j : found_) {
             touching_.push_back(colliders_[j]);
         }
-        RecordChanges(collider, touching_);
+        // Most triggers hold what they held: nothing to merge.
+        if (touching_ != collider.contacts_) {
+            RecordChanges(collider, touching_);
+        }
     }
     // Reported only once every contact is known, so listeners see one consistent state.
     for (const ContactChange& change : changes_) {
@@ -177,21 +181,32 @@ void PhysicsWorld::RunStage() {
 }
 
 void PhysicsWorld::Deliver(const ContactChange& change) {
-    SceneObject& object = change.trigger->Object();
-    if (object.IsDestroyed()) {
+    Collider2D& trigger = *change.trigger;
+    if (trigger.Object().IsDestroyed()) {
         return;
     }
-    // By index: a listener may add components to its object.
-    const auto& components = object.Components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        auto* listener = dynamic_cast<ITriggerListener*>(components[i].get());
-        if (listener == nullptr) {
-            continue;
+    // Looking for new listeners before each call: a listener may add components to its object,
+    // and those that listen hear this change too.
+    for (size_t i = 0;; ++i) {
+        FindNewListeners(trigger);
+        if (i == trigger.listeners_.size()) {
+            return;
         }
+        ITriggerListener& listener = *trigger.listeners_[i];
         if (change.entered) {
-            listener->OnTriggerEnter2D(*change.other);
+            listener.OnTriggerEnter2D(*change.other);
         } else {
-            listener->OnTriggerExit2D(*change.other);
+            listener.OnTriggerExit2D(*change.other);
+        }
+    }
+}
+
+void PhysicsWorld::FindNewListeners(Collider2D& trigger) {
+    const auto& components = trigger.Object().Components();
+    for (; trigger.componentsSeen_ < components.size(); ++trigger.componentsSeen_) {
+        Component* component = components[trigger.componentsSeen_].get();
+        if (auto* listener = dynamic_cast<ITriggerListener*>(component)) {
+            trigger.listeners_.push_back(listener);
         }
     }
 }
@@ -200,14 +215,12 @@ int PhysicsWorld::Query(const WorldShape& shape, const ContactFilter& filter,
                         std::vector<Collider2D*>& out) {
     out.clear();
     Refresh();
-    candidates_.clear();
-    grid_.Gather(grid_.RangeOf(shape.Bounds()), candidates_, filter.layerMask);
     found_.clear();
-    for (uint32_t j : candidates_) {
+    grid_.ForEachMeeting(grid_.RangeOf(shape.Bounds()), filter.layerMask, [&](uint32_t j) {
         if (filter.Accepts(*colliders_[j]) && shape.Overlaps(placements_[j].shape)) {
             found_.push_back(j);
         }
-    }
+    });
     std::sort(found_.begin(), found_.end());
     for (uint32_t j : found_) {
         out.push_back(colliders_[j]);

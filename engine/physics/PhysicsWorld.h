@@ -92,6 +92,9 @@ private:
     void FindTouching(uint32_t index, std::vector<uint32_t>& found);
     void RecordChanges(Collider2D& trigger, const std::vector<Collider2D*>& now);
     static void Deliver(const ContactChange& change);
+    // Adds the listeners among the components attached to the trigger's object since it last
+    // looked.
+    static void FindNewListeners(Collider2D& trigger);
 
     SpatialGrid grid_;
     // In creation order; removed colliders leave a null until the next refresh compacts.
@@ -105,7 +108,6 @@ private:
     std::vector<Placement> placements_;
 
     // Buffers reused by every step and query.
-    std::vector<uint32_t> candidates_;
     std::vector<uint32_t> found_;
     std::vector<Collider2D*> touching_;
     std::vector<ContactChange> changes_;

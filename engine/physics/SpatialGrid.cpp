@@ -36,12 +36,6 @@ CellRange SpatialGrid::RangeOf(const Bounds2D& bounds) const {
     return {cell(bounds.min.x), cell(bounds.min.y), cell(bounds.max.x), cell(bounds.max.y)};
 }
 
-uint32_t SpatialGrid::Bucket(int32_t x, int32_t y) const {
-    uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u;
-    h ^= h >> 15;
-    return h & bucketMask_;
-}
-
 bool SpatialGrid::IsOversized(const CellRange& range) {
     return range.CellCount() > kMaxCellsPerItem;
 }
@@ -72,8 +66,8 @@ void SpatialGrid::Clear() {
     freeNode_ = kNoNode;
     entryCount_ = 0;
     oversized_.clear();
-    for (std::vector<uint32_t>& items : layerItems_) {
-        items.clear();
+    for (std::vector<LayerEntry>& entries : layerItems_) {
+        entries.clear();
     }
 }
 
@@ -82,9 +76,10 @@ void SpatialGrid::Bin(uint32_t item) {
     if (entry.range.IsEmpty()) {
         return;
     }
-    std::vector<uint32_t>& layer =
+    std::vector<LayerEntry>& layer =
         layerItems_[static_cast<size_t>(std::countr_zero(entry.layerBit))];
-    layer.insert(std::lower_bound(layer.begin(), layer.end(), item), item);
+    layer.insert(std::lower_bound(layer.begin(), layer.end(), item),
+                 {.item = item, .range = entry.range});
     const CellRange& r = entry.range;
     if (IsOversized(r)) {
         oversized_.push_back(item);
@@ -108,7 +103,7 @@ void SpatialGrid::Unbin(uint32_t item) {
     if (entry.range.IsEmpty()) {
         return;
     }
-    std::vector<uint32_t>& layer =
+    std::vector<LayerEntry>& layer =
         layerItems_[static_cast<size_t>(std::countr_zero(entry.layerBit))];
     layer.erase(std::lower_bound(layer.begin(), layer.end(), item));
     const CellRange& r = entry.range;
@@ -179,54 +174,6 @@ uint32_t SpatialGrid::NextStamp() {
         stamp_ = 1;
     }
     return stamp_;
-}
-
-void SpatialGrid::Gather(const CellRange& area, std::vector<uint32_t>& out, uint32_t layerMask) {
-    if (area.IsEmpty()) {
-        return;
-    }
-    // Checking an item costs far less than visiting a cell (a hash, a chain of entries): when
-    // the mask's layers hold fewer than four items per cell of the area, those items are the
-    // cheaper answer. Each item is on one layer, so none comes twice.
-    int64_t layerItemCount = 0;
-    for (uint32_t bits = layerMask; bits != 0; bits &= bits - 1) {
-        layerItemCount += static_cast<int64_t>(layerItems_[std::countr_zero(bits)].size());
-    }
-    if (layerItemCount < 4 * area.CellCount()) {
-        for (uint32_t bits = layerMask; bits != 0; bits &= bits - 1) {
-            for (uint32_t item : layerItems_[std::countr_zero(bits)]) {
-                if (items_[item].range.Meets(area)) {
-                    out.push_back(item);
-                }
-            }
-        }
-        return;
-    }
-    // An item touching several cells of the area, or sharing a bucket with one, is met more
-    // than once: the stamp lets it through the first time only.
-    const uint32_t stamp = NextStamp();
-    auto visit = [&](uint32_t item) {
-        Item& entry = items_[item];
-        if (entry.stamp != stamp && entry.range.Meets(area)) {
-            entry.stamp = stamp;
-            out.push_back(item);
-        }
-    };
-    for (int32_t y = area.minY; entryCount_ > 0 && y <= area.maxY; ++y) {
-        for (int32_t x = area.minX; x <= area.maxX; ++x) {
-            for (uint32_t node = buckets_[Bucket(x, y)]; node != kNoNode;
-                 node = nodes_[node].next) {
-                if ((nodes_[node].layerBit & layerMask) != 0) {
-                    visit(nodes_[node].item);
-                }
-            }
-        }
-    }
-    for (uint32_t item : oversized_) {
-        if ((items_[item].layerBit & layerMask) != 0) {
-            visit(item);
-        }
-    }
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -34,9 +35,14 @@ public:
     // Takes every item out, keeping the storage; for when the items are numbered anew.
     void Clear();
 
-    // Appends every item whose range meets `area` and whose layer is in `layerMask`, each once
-    // and in no particular order.
-    void Gather(const CellRange& area, std::vector<uint32_t>& out, uint32_t layerMask = ~0u);
+    // Calls `visit(item)` for every item whose range meets `area` and whose layer is in
+    // `layerMask`, each once and in no particular order. `visit` must not place items.
+    template <class Visit>
+    void ForEachMeeting(const CellRange& area, uint32_t layerMask, Visit&& visit);
+    // The same, appending the items to `out`.
+    void Gather(const CellRange& area, std::vector<uint32_t>& out, uint32_t layerMask = ~0u) {
+        ForEachMeeting(area, layerMask, [&out](uint32_t item) { out.push_back(item); });
+    }
 
 private:
     static constexpr uint32_t kNoNode = ~0u;
@@ -49,6 +55,13 @@ private:
         // An item already gathered by the current call carries the call's stamp.
         uint32_t stamp = 0;
     };
+    // An item in its layer's list, with its range beside it so that a look through the list
+    // reads one array.
+    struct LayerEntry {
+        uint32_t item;
+        CellRange range;
+        bool operator<(uint32_t other) const { return item < other; }
+    };
     // One cell of one item, chained with the other entries of the cell's bucket.
     struct Node {
         uint32_t item;
@@ -57,7 +70,12 @@ private:
     };
 
     static bool IsOversized(const CellRange& range);
-    uint32_t Bucket(int32_t x, int32_t y) const;
+    uint32_t Bucket(int32_t x, int32_t y) const {
+        uint32_t h =
+            static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u;
+        h ^= h >> 15;
+        return h & bucketMask_;
+    }
     // Puts the item, whose range is set, into its layer's list and its cells.
     void Bin(uint32_t item);
     // Takes the item out of its layer's list and its cells, before its range changes.
@@ -84,8 +102,60 @@ private:
     std::vector<uint32_t> oversized_;
     // Binned items by layer, in increasing order: a query of few layers with a wide area (a
     // tower's range looking for enemies) reads those items instead of many cells.
-    std::array<std::vector<uint32_t>, 32> layerItems_;
+    std::array<std::vector<LayerEntry>, 32> layerItems_;
     uint32_t stamp_ = 0;
 };
+
+template <class Visit>
+void SpatialGrid::ForEachMeeting(const CellRange& areaToMeet, uint32_t layerMask, Visit&& visit) {
+    // A copy that `visit` cannot be thought to change, so the loops below keep it in registers.
+    const CellRange area = areaToMeet;
+    if (area.IsEmpty()) {
+        return;
+    }
+    // Checking an item costs far less than visiting a cell (a hash, a chain of entries): when
+    // the mask's layers hold fewer than four items per cell of the area, those items are the
+    // cheaper answer. Each item is on one layer, so none comes twice.
+    int64_t layerItemCount = 0;
+    for (uint32_t bits = layerMask; bits != 0; bits &= bits - 1) {
+        layerItemCount += static_cast<int64_t>(layerItems_[std::countr_zero(bits)].size());
+    }
+    if (layerItemCount < 4 * area.CellCount()) {
+        for (uint32_t bits = layerMask; bits != 0; bits &= bits - 1) {
+            // The lists hold only binned items, whose ranges are not empty.
+            for (const LayerEntry& entry : layerItems_[std::countr_zero(bits)]) {
+                if (entry.range.MeetsWhenNeitherIsEmpty(area)) {
+                    visit(entry.item);
+                }
+            }
+        }
+        return;
+    }
+    // An item touching several cells of the area, or sharing a bucket with one, is met more
+    // than once: the stamp lets it through the first time only.
+    const uint32_t stamp = NextStamp();
+    auto visitOnce = [&](uint32_t item) {
+        Item& entry = items_[item];
+        if (entry.stamp != stamp && entry.range.Meets(area)) {
+            entry.stamp = stamp;
+            visit(item);
+        }
+    };
+    for (int32_t y = area.minY; entryCount_ > 0 && y <= area.maxY; ++y) {
+        for (int32_t x = area.minX; x <= area.maxX; ++x) {
+            for (uint32_t node = buckets_[Bucket(x, y)]; node != kNoNode;
+                 node = nodes_[node].next) {
+                if ((nodes_[node].layerBit & layerMask) != 0) {
+                    visitOnce(nodes_[node].item);
+                }
+            }
+        }
+    }
+    for (uint32_t item : oversized_) {
+        if ((items_[item].layerBit & layerMask) != 0) {
+            visitOnce(item);
+        }
+    }
+}
 
 }  // namespace engine
