@@ -38,35 +38,66 @@ float PolylinePath::Clamp(float distance) const {
     return std::min(distance, Length());
 }
 
-const PolylinePath::Segment& PolylinePath::SegmentAt(float distance, float& along) const {
-    // The last segment whose start is at or before the distance; the end belongs to the last.
+size_t PolylinePath::SegmentIndexAt(float distance) const {
+    // The end belongs to the last segment, so the length entry is left out of the search.
     auto firstAfter = std::upper_bound(starts_.begin(), starts_.end() - 1, distance);
-    size_t index = firstAfter == starts_.begin() ? 0 : size_t(firstAfter - starts_.begin()) - 1;
-    index = std::min(index, segments_.size() - 1);
-    const Segment& segment = segments_[index];
-    along = std::min(distance - starts_[index], segment.length);
-    return segment;
+    return firstAfter == starts_.begin() ? 0 : size_t(firstAfter - starts_.begin()) - 1;
+}
+
+size_t PolylinePath::SegmentIndexFrom(size_t hint, float distance) const {
+    // Both walks stop at the last segment starting at or before the distance, as the search
+    // does, from wherever the hint points.
+    size_t index = std::min(hint, segments_.size() - 1);
+    while (index + 1 < segments_.size() && starts_[index + 1] <= distance) {
+        ++index;
+    }
+    while (index > 0 && starts_[index] > distance) {
+        --index;
+    }
+    return index;
 }
 
 Vector2 PolylinePath::PointAt(float distance) const {
     if (segments_.empty()) {
         return points_.empty() ? Vector2{} : points_.front();
     }
-    float along = 0.0f;
-    const Segment& segment = SegmentAt(Clamp(distance), along);
-    return segment.from + segment.direction * along;
+    const float clamped = Clamp(distance);
+    const size_t index = SegmentIndexAt(clamped);
+    return segments_[index].from + segments_[index].direction * Along(index, clamped);
+}
+
+Vector2 PolylinePath::PointAt(float distance, Cursor& cursor) const {
+    if (segments_.empty()) {
+        return points_.empty() ? Vector2{} : points_.front();
+    }
+    const float clamped = Clamp(distance);
+    cursor.segment_ = SegmentIndexFrom(cursor.segment_, clamped);
+    const Segment& segment = segments_[cursor.segment_];
+    return segment.from + segment.direction * Along(cursor.segment_, clamped);
 }
 
 Vector2 PolylinePath::DirectionAt(float distance) const {
     if (segments_.empty()) {
         return {};
     }
-    float along = 0.0f;
-    return SegmentAt(Clamp(distance), along).direction;
+    return segments_[SegmentIndexAt(Clamp(distance))].direction;
+}
+
+Vector2 PolylinePath::DirectionAt(float distance, Cursor& cursor) const {
+    if (segments_.empty()) {
+        return {};
+    }
+    cursor.segment_ = SegmentIndexFrom(cursor.segment_, Clamp(distance));
+    return segments_[cursor.segment_].direction;
 }
 
 Vector2 PolylinePath::NormalAt(float distance) const {
     Vector2 direction = DirectionAt(distance);
+    return {-direction.y, direction.x};
+}
+
+Vector2 PolylinePath::NormalAt(float distance, Cursor& cursor) const {
+    Vector2 direction = DirectionAt(distance, cursor);
     return {-direction.y, direction.x};
 }
 

@@ -8,6 +8,8 @@
 // and a zero direction and normal.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -16,6 +18,16 @@ namespace engine {
 
 class PolylinePath {
 public:
+    // Where a walker's last query fell: something that asks about nearby distances frame after
+    // frame (an enemy walking forward) starts its search from there instead of searching the
+    // whole path. Only a hint: any cursor, even a fresh one or one used on another path, gives
+    // the same answers as a query without one.
+    class Cursor {
+    private:
+        friend class PolylinePath;
+        size_t segment_ = 0;
+    };
+
     PolylinePath() = default;
     explicit PolylinePath(std::vector<Vector2> points);
     // From world positions (of marker objects, say): depth only orders drawing, so the route
@@ -30,6 +42,10 @@ public:
     Vector2 DirectionAt(float distance) const;
     // The tangent turned a quarter turn counter-clockwise: left of the way forward.
     Vector2 NormalAt(float distance) const;
+    // The same queries, searching from the cursor and leaving it at the segment found.
+    Vector2 PointAt(float distance, Cursor& cursor) const;
+    Vector2 DirectionAt(float distance, Cursor& cursor) const;
+    Vector2 NormalAt(float distance, Cursor& cursor) const;
 
     // Distance along the path of the path point nearest to `point`; of equally near points the
     // one reached first.
@@ -43,8 +59,14 @@ private:
         float length;
     };
 
-    // The segment that holds a distance already clamped to [0, Length()].
-    const Segment& SegmentAt(float distance, float& along) const;
+    // The index of the segment that holds a distance already clamped to [0, Length()]: the last
+    // one that starts at or before it. Searched over the whole path, or walked from `hint`.
+    size_t SegmentIndexAt(float distance) const;
+    size_t SegmentIndexFrom(size_t hint, float distance) const;
+    // How far into segment `index` the clamped distance lies.
+    float Along(size_t index, float distance) const {
+        return std::min(distance - starts_[index], segments_[index].length);
+    }
     float Clamp(float distance) const;
 
     std::vector<Vector2> points_;

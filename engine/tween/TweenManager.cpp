@@ -399,17 +399,7 @@ void TweenManager::AddInterval(Sequence& sequence, float seconds) {
 
 // --- Playback ---
 
-int TweenManager::EffectiveLoops(const TweenRecord& record) const {
-    // A tween of no length plays once; inside a sequence an endless tween plays once, since the
-    // timeline needs an end.
-    if (record.duration <= 0.0f || record.loops == 0 ||
-        (record.loops < 0 && record.parent != TweenRecord::kNone)) {
-        return 1;
-    }
-    return record.loops;
-}
-
-float TweenManager::ActiveLength(const TweenRecord& record) const {
+float TweenManager::ActiveLength(const TweenRecord& record) {
     if (record.kind == TweenRecord::Kind::Callback) {
         return 0.0f;
     }
@@ -423,18 +413,17 @@ void TweenManager::Update() {
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
         const ActiveRef ref = active_[i];
-        const TweenRecord& record = At(ref.slot);
+        TweenRecord& record = At(ref.slot);
         if (record.generation != ref.generation || record.life != TweenRecord::Life::Live ||
             record.parent != TweenRecord::kNone || !record.playing || record.complete) {
             continue;
         }
-        Advance(ref, record.stream == TimeStream::Scaled ? scaled : unscaled);
+        Advance(ref.slot, record, record.stream == TimeStream::Scaled ? scaled : unscaled);
     }
     Sweep();
 }
 
-void TweenManager::Advance(ActiveRef ref, float delta) {
-    TweenRecord& record = At(ref.slot);
+void TweenManager::Advance(uint32_t slot, TweenRecord& record, float delta) {
     record.elapsed += delta;
     if (record.elapsed < record.delay) {
         return;
@@ -456,14 +445,20 @@ void TweenManager::Advance(ActiveRef ref, float delta) {
                 record.cycle -= 2 * static_cast<int>(pairs);
             }
         }
-        GoTo(ref.slot, position, false, false);
+        GoTo(slot, position, false, false);
         return;
     }
     if (position >= record.duration * static_cast<float>(loops)) {
-        CompleteSlot(ref.slot, false);
+        CompleteSlot(slot, false);
         return;
     }
-    GoTo(ref.slot, position, false, false);
+    // Started and top-level, so GoTo's first steps are done: straight to the kind's move (a
+    // callback item never plays on its own).
+    if (record.kind == TweenRecord::Kind::Sequence) {
+        GoToInSequence(slot, position, false, false);
+    } else {
+        PlaceValue(record, loops, position, false);
+    }
 }
 
 void TweenManager::Startup(TweenRecord& record) {
@@ -551,9 +546,15 @@ void TweenManager::GoTo(uint32_t slot, float position, bool atEnd, bool silent) 
             return;
         case TweenRecord::Kind::Value:
         case TweenRecord::Kind::Punch:
-            break;
+            PlaceValue(record, EffectiveLoops(record), position, atEnd);
+            return;
     }
-    const LoopPosition at = Locate(record, position, atEnd);
+}
+
+// PlaceValue, Locate and ApplyValue are every value tween's step in every frame: inline, so a
+// frame of many tweens pays for no chain of calls.
+inline void TweenManager::PlaceValue(TweenRecord& record, int loops, float position, bool atEnd) {
+    const LoopPosition at = Locate(record, loops, position, atEnd);
     float fraction = record.duration > 0.0f ? at.local / record.duration : 1.0f;
     if (record.loopType == LoopType::Yoyo && at.cycle % 2 != 0) {
         fraction = 1.0f - fraction;
@@ -561,9 +562,8 @@ void TweenManager::GoTo(uint32_t slot, float position, bool atEnd, bool silent) 
     ApplyValue(record, fraction);
 }
 
-TweenManager::LoopPosition TweenManager::Locate(const TweenRecord& record, float position,
-                                                bool atEnd) const {
-    const int loops = EffectiveLoops(record);
+inline TweenManager::LoopPosition TweenManager::Locate(const TweenRecord& record, int loops,
+                                                       float position, bool atEnd) {
     if (record.duration <= 0.0f) {
         return {0, 0.0f};
     }
@@ -585,7 +585,7 @@ TweenManager::LoopPosition TweenManager::Locate(const TweenRecord& record, float
     return at;
 }
 
-void TweenManager::ApplyValue(TweenRecord& record, float fraction) {
+inline void TweenManager::ApplyValue(TweenRecord& record, float fraction) {
     const TweenValue value = record.kind == TweenRecord::Kind::Punch
                                  ? PunchValue(record, fraction)
                                  : TweenValue::Interpolate(record.valueKind, record.start,
@@ -600,7 +600,7 @@ void TweenManager::GoToInSequence(uint32_t slot, float position, bool atEnd, boo
     TweenRecord& record = At(slot);
     const uint32_t generation = record.generation;
     const float length = record.duration;
-    const LoopPosition at = Locate(record, position, atEnd);
+    const LoopPosition at = Locate(record, EffectiveLoops(record), position, atEnd);
     if (at.cycle < record.cycle) {
         // Back past a loop boundary (a nested sequence inside a yoyo): replay quietly from the
         // start up to the target.

@@ -159,7 +159,7 @@ private:
     TweenRecord* Buildable(const Sequence& sequence);
 
     // Playback.
-    void Advance(ActiveRef ref, float delta);
+    void Advance(uint32_t slot, TweenRecord& record, float delta);
     void Startup(TweenRecord& record);
     void CompleteSlot(uint32_t slot, bool thenKill);
     void RestartSlot(uint32_t slot);
@@ -167,7 +167,9 @@ private:
     // on a loop boundary as the end of the loop before it rather than the start of the next.
     // A silent move fires no completion or sequence callbacks.
     void GoTo(uint32_t slot, float position, bool atEnd, bool silent);
-    LoopPosition Locate(const TweenRecord& record, float position, bool atEnd) const;
+    // A value or punch tween at `position`, with its effective loop count.
+    void PlaceValue(TweenRecord& record, int loops, float position, bool atEnd);
+    static LoopPosition Locate(const TweenRecord& record, int loops, float position, bool atEnd);
     void ApplyValue(TweenRecord& record, float fraction);
     void GoToInSequence(uint32_t slot, float position, bool atEnd, bool silent);
     // Moves a sequence's playhead within its current loop, updating the children it passes;
@@ -178,8 +180,16 @@ private:
     void Rewind(uint32_t slot);
     void RewindChildren(uint32_t child);
     bool TargetsWithin(const TweenRecord& record, const void* target) const;
-    int EffectiveLoops(const TweenRecord& record) const;
-    float ActiveLength(const TweenRecord& record) const;
+    static int EffectiveLoops(const TweenRecord& record) {
+        // A tween of no length plays once; inside a sequence an endless tween plays once, since
+        // the timeline needs an end.
+        if (record.duration <= 0.0f || record.loops == 0 ||
+            (record.loops < 0 && record.parent != TweenRecord::kNone)) {
+            return 1;
+        }
+        return record.loops;
+    }
+    static float ActiveLength(const TweenRecord& record);
 
     const Time& time_;
     // Fixed-size chunks so that records never move: a callback may create tweens while the

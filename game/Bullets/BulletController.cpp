@@ -49,11 +49,12 @@ void BulletController::Activate(const BulletSetup& setup, engine::Vector2 positi
     }
     spriteRenderer_.enabled = sprite != nullptr;
     engine::Transform& transform = GetTransform();
-    transform.SetPosition(engine::Vector3(position));
+    position_ = engine::Vector3(position);
+    transform.SetPosition(position_);
     transform.SetLocalScale({scale.x, scale.y, 1.0f});
     targetPoint_ = enemy.HitPoint();
     // Bullets tick before the towers that fire them, so the first frame is drawn from here.
-    UpdateRotation(engine::Vector3(position));
+    UpdateRotation();
     Object().SetActive(true);
 }
 
@@ -61,16 +62,13 @@ void BulletController::Deactivate() {
     Object().SetActive(false);
 }
 
-// The world position is read once a frame and written once: each world read or write walks
-// the parent chain.
 void BulletController::Tick() {
     FollowEnemy();
-    const engine::Vector3 position = GetTransform().Position();
-    if (CheckForCollision(position)) {
+    if (CheckForCollision()) {
         return;
     }
-    const engine::Vector3 moved = UpdatePosition(position);
-    UpdateRotation(moved);
+    UpdatePosition();
+    UpdateRotation();
 }
 
 // An enemy back in its pool may be lent out again for a new life elsewhere, even within one
@@ -87,8 +85,8 @@ void BulletController::FollowEnemy() {
     }
 }
 
-bool BulletController::CheckForCollision(engine::Vector3 position) {
-    const engine::Vector2 toTarget = targetPoint_.XY() - position.XY();
+bool BulletController::CheckForCollision() {
+    const engine::Vector2 toTarget = targetPoint_.XY() - position_.XY();
     if (toTarget.SqrLength() > DISTANCE_THRESHOLD) {
         return false;
     }
@@ -103,19 +101,18 @@ bool BulletController::CheckForCollision(engine::Vector3 position) {
     return true;
 }
 
-engine::Vector3 BulletController::UpdatePosition(engine::Vector3 position) {
-    const engine::Vector2 toTarget = targetPoint_.XY() - position.XY();
+void BulletController::UpdatePosition() {
+    const engine::Vector2 toTarget = targetPoint_.XY() - position_.XY();
     const float step = setup_->speed * engine::Runtime::Current().GetTime().DeltaTime();
     const float distance = toTarget.Length();
     const engine::Vector2 moved =
-        distance <= step ? targetPoint_.XY() : position.XY() + toTarget * (step / distance);
-    const engine::Vector3 result{moved.x, moved.y, position.z};
-    GetTransform().SetPosition(result);
-    return result;
+        distance <= step ? targetPoint_.XY() : position_.XY() + toTarget * (step / distance);
+    position_ = {moved.x, moved.y, position_.z};
+    GetTransform().SetPosition(position_);
 }
 
-void BulletController::UpdateRotation(engine::Vector3 position) {
-    const engine::Vector2 direction = targetPoint_.XY() - position.XY();
+void BulletController::UpdateRotation() {
+    const engine::Vector2 direction = targetPoint_.XY() - position_.XY();
     // On the point itself there is no direction to face; the last one stays.
     if (direction.SqrLength() > 0.0f) {
         GetTransform().SetRotation(engine::Quaternion::LookRotation2D(direction.Normalized()));

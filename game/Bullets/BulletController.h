@@ -49,11 +49,11 @@ public:
     engine::SpriteRenderer& Renderer() const { return spriteRenderer_; }
 
 private:
-    // True when the bullet at `position` arrived (and went back to the pool).
-    bool CheckForCollision(engine::Vector3 position);
-    // Moves toward the target by one frame's flight and returns where the bullet now is.
-    engine::Vector3 UpdatePosition(engine::Vector3 position);
-    void UpdateRotation(engine::Vector3 position);
+    // True when the bullet arrived (and went back to the pool).
+    bool CheckForCollision();
+    // Moves toward the target by one frame's flight.
+    void UpdatePosition();
+    void UpdateRotation();
     void FollowEnemy();
 
     engine::SpriteRenderer& spriteRenderer_;
@@ -64,6 +64,10 @@ private:
     EnemyController* enemy_ = nullptr;
     const BulletSetup* setup_ = nullptr;
     engine::Vector3 targetPoint_;
+    // Where the bullet is in the world. Only its own flight moves it, and its parent stands
+    // untransformed at the origin, so the transform holds exactly this value: it is written
+    // there for drawing and never read back.
+    engine::Vector3 position_;
     unsigned enemyLife_ = 0;
     bool lostEnemy_ = false;
 };

@@ -37,6 +37,7 @@ void EnemyMovement::Activate(const EnemyStats& stats, float distance, int curren
              : random.Range(-settings_->horizontalOffsetRange, settings_->horizontalOffsetRange);
 
     currentDistance_ = distance;
+    aheadDistance_ = kNoDistance;
     UpdatePosition();
 
     // Raised even when the class already was Up: a pooled enemy's animator starts afresh.
@@ -70,7 +71,12 @@ void EnemyMovement::UpdateMovement() {
 }
 
 engine::Vector2 EnemyMovement::GetPointWithOffset(float offset) const {
-    return PathManager::Path().PointAt(currentDistance_ + offset);
+    const float distance = currentDistance_ + offset;
+    if (!(distance == aheadDistance_)) {
+        aheadPoint_ = PathManager::Path().PointAt(distance, aheadCursor_);
+        aheadDistance_ = distance;
+    }
+    return aheadPoint_;
 }
 
 void EnemyMovement::AddEffector(float multiplier) {
@@ -89,15 +95,16 @@ void EnemyMovement::RemoveEffector(float multiplier) {
 void EnemyMovement::UpdatePosition() {
     const engine::PolylinePath& path = PathManager::Path();
     const engine::Vector2 point =
-        path.PointAt(currentDistance_) + path.NormalAt(currentDistance_) * offsetMagnitude_;
+        path.PointAt(currentDistance_, positionCursor_) +
+        path.NormalAt(currentDistance_, positionCursor_) * offsetMagnitude_;
     engine::Transform& transform = GetTransform();
     // Depth only orders drawing; it stays what the enemy object was given.
     transform.SetPosition({point.x, point.y, transform.Position().z});
 }
 
 void EnemyMovement::UpdateDirection() {
-    const engine::Vector2 direction =
-        PathManager::Path().DirectionAt(currentDistance_ + settings_->directionPointOffset);
+    const engine::Vector2 direction = PathManager::Path().DirectionAt(
+        currentDistance_ + settings_->directionPointOffset, directionCursor_);
     const float ay = std::fabs(direction.y);
     const float t = settings_->directionThreshold;
     // Two thresholds apart, so a walk along a slant does not flicker between classes; a change

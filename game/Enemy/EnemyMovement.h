@@ -5,6 +5,7 @@
 // UpdateMovement every frame while the enemy can be hit.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "Enemy/EnemyDirection.h"
@@ -12,6 +13,7 @@
 #include "Enemy/EnemyStats.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
+#include "engine/path/PolylinePath.h"
 #include "engine/scene/Component.h"
 
 class EnemyMovement : public engine::Component {
@@ -49,6 +51,9 @@ public:
     float Distance() const { return currentDistance_; }
 
 private:
+    // Equal to no distance, not even itself.
+    static constexpr float kNoDistance = std::numeric_limits<float>::quiet_NaN();
+
     void UpdatePosition();
     void UpdateDirection();
     void ChangeDirection(EnemyDirection direction);
@@ -64,4 +69,16 @@ private:
     bool endPointReached_ = false;
     const EnemySettings* settings_ = nullptr;
     const EnemyStats* stats_ = nullptr;
+    // Where on the path the enemy's own point, its direction point and the points asked for
+    // ahead of it were last found: walking forward, each search starts on the right segment.
+    engine::PolylinePath::Cursor positionCursor_;
+    engine::PolylinePath::Cursor directionCursor_;
+    // The last point asked for ahead (towers and every bullet on the enemy ask for its hit point
+    // each frame), kept with the distance it lies at: a query at another distance, which every
+    // step of the walk makes, finds it anew. A new life forgets it, so a path built for a new
+    // game is never answered from the old one. Hints and answers only, so const queries keep
+    // them.
+    mutable engine::PolylinePath::Cursor aheadCursor_;
+    mutable float aheadDistance_ = kNoDistance;
+    mutable engine::Vector2 aheadPoint_;
 };

@@ -119,6 +119,41 @@ TEST(PathTest, DegeneratePathsAnswerWithoutCrashing) {
     EXPECT_FLOAT_EQ(repeats.ClosestDistance({3, 1}), 3.0f);
 }
 
+TEST(PathTest, CursorQueriesMatchTheFullSearch) {
+    // Uneven legs, repeated points and a leg too short to move the running distance.
+    std::vector<Vector2> points{{0, 0}, {0, 0}, {2, 0}, {2, 3}, {2, 3}, {5, 3}, {5, 3.000001f}};
+    for (int i = 0; i < 20; ++i) {
+        points.push_back({6.0f + float(i), float(i % 3)});
+    }
+    const PolylinePath path(points);
+    const PolylinePath shortPath({Vector2{0, 0}, Vector2{1, 0}});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Walking forward in small and large steps, a jump back to the start, a loop past both
+    // ends, exact corners, and distances a search cannot order.
+    std::vector<float> distances;
+    for (float d = -0.5f; d < path.Length() + 1.0f; d += 0.37f) {
+        distances.push_back(d);
+    }
+    const float jumps[] = {2.0f,  5.0f, 10.0f, 0.0f, path.Length(), 3.0f, 2.0f, -4.0f,
+                           40.0f, nan,  8.0f,  1e9f, 5.0f,          2.0f, 11.0f};
+    distances.insert(distances.end(), std::begin(jumps), std::end(jumps));
+
+    PolylinePath::Cursor cursor;
+    for (float d : distances) {
+        EXPECT_EQ(path.PointAt(d, cursor), path.PointAt(d)) << d;
+        EXPECT_EQ(path.DirectionAt(d, cursor), path.DirectionAt(d)) << d;
+        EXPECT_EQ(path.NormalAt(d, cursor), path.NormalAt(d)) << d;
+    }
+    // A cursor left far along a long path is only a hint on a short one, and back again.
+    PolylinePath::Cursor farAlong;
+    path.PointAt(path.Length(), farAlong);
+    EXPECT_EQ(shortPath.PointAt(0.5f, farAlong), (Vector2{0.5f, 0}));
+    EXPECT_EQ(path.PointAt(20.0f, farAlong), path.PointAt(20.0f));
+    PolylinePath::Cursor onEmpty;
+    EXPECT_EQ(PolylinePath().PointAt(1.0f, onEmpty), (Vector2{0, 0}));
+    EXPECT_EQ(PolylinePath({Vector2{2, 3}}).DirectionAt(1.0f, onEmpty), (Vector2{0, 0}));
+}
+
 TEST(PathTest, PointsInDepthKeepOnlyThePlane) {
     PolylinePath path = PolylinePath::FromPositions({{0, 0, 5}, {0, 2, -5}});
     EXPECT_FLOAT_EQ(path.Length(), 2.0f);
