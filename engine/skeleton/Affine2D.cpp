@@ -15,18 +15,14 @@ bool Mirrored(const Affine2D& m) {
 
 }  // namespace
 
-Affine2D Affine2D::FromPose(Vector2 position, float rotationDegrees, Vector2 scale) {
-    const float radians = rotationDegrees * kDegreesToRadians;
-    const float cosine = std::cos(radians);
-    const float sine = std::sin(radians);
-    return {cosine * scale.x, -sine * scale.y, sine * scale.x,
-            cosine * scale.y, position.x,      position.y};
+Affine2D::Turn Affine2D::Turn::Of(float degrees) {
+    const float radians = degrees * kDegreesToRadians;
+    return {std::cos(radians), std::sin(radians)};
 }
 
-Affine2D Affine2D::operator*(const Affine2D& local) const {
-    return {a * local.a + b * local.c,     a * local.b + b * local.d,
-            c * local.a + d * local.c,     c * local.b + d * local.d,
-            a * local.x + b * local.y + x, c * local.x + d * local.y + y};
+Affine2D Affine2D::FromPose(Vector2 position, Turn turn, Vector2 scale) {
+    return {turn.cosine * scale.x, -turn.sine * scale.y, turn.sine * scale.x,
+            turn.cosine * scale.y, position.x,           position.y};
 }
 
 float Affine2D::RotationDegrees() const {

@@ -17,11 +17,26 @@ struct Affine2D {
     float x = 0.0f;
     float y = 0.0f;
 
+    // The cosine and sine of a turn of that many degrees counter-clockwise, which a bone keeps
+    // while its rotation does not change.
+    struct Turn {
+        float cosine = 1.0f;
+        float sine = 0.0f;
+        static Turn Of(float degrees);
+    };
+
     // Translate, then rotate (degrees counter-clockwise), then scale: what a bone or an
     // attachment states relative to its parent.
-    static Affine2D FromPose(Vector2 position, float rotationDegrees, Vector2 scale);
+    static Affine2D FromPose(Vector2 position, float rotationDegrees, Vector2 scale) {
+        return FromPose(position, Turn::Of(rotationDegrees), scale);
+    }
+    static Affine2D FromPose(Vector2 position, Turn turn, Vector2 scale);
 
-    Affine2D operator*(const Affine2D& local) const;
+    Affine2D operator*(const Affine2D& local) const {
+        return {a * local.a + b * local.c,     a * local.b + b * local.d,
+                c * local.a + d * local.c,     c * local.b + d * local.d,
+                a * local.x + b * local.y + x, c * local.x + d * local.y + y};
+    }
     Vector2 TransformPoint(Vector2 p) const {
         return {a * p.x + b * p.y + x, c * p.x + d * p.y + y};
     }

@@ -34,6 +34,9 @@ void Raise(TrackEntry::Callback& slot, TrackEntry& entry) {
 }  // namespace
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
+    for (const Animation& animation : data_->animations) {
+        mostTimelines_ = std::max(mostTimelines_, animation.Timelines().size());
+    }
     events_.reserve(16);
     // Enough entries for a body that walks, reacts to a hit and mixes into a death at once, made
     // now, so that a pooled body starts animating in play without allocating.
@@ -41,9 +44,14 @@ AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_
     entries_.reserve(kPrepared);
     free_.reserve(kPrepared);
     for (size_t i = 0; i < kPrepared; ++i) {
-        entries_.push_back(std::make_unique<TrackEntry>());
-        free_.push_back(entries_.back().get());
+        free_.push_back(MakeEntry());
     }
+}
+
+TrackEntry* AnimationState::MakeEntry() {
+    entries_.push_back(std::make_unique<TrackEntry>());
+    entries_.back()->keys_.reserve(mostTimelines_);
+    return entries_.back().get();
 }
 
 AnimationState::~AnimationState() = default;
@@ -81,9 +89,9 @@ bool AnimationState::Owns(const Animation& animation) const {
 
 TrackEntry* AnimationState::Acquire(int track, const Animation& animation, bool loop) {
     if (free_.empty()) {
-        entries_.push_back(std::make_unique<TrackEntry>());
+        TrackEntry* made = MakeEntry();
         free_.reserve(entries_.size());
-        free_.push_back(entries_.back().get());
+        free_.push_back(made);
     }
     TrackEntry* entry = free_.back();
     free_.pop_back();
@@ -314,43 +322,47 @@ void AnimationState::DrainEvents() {
     draining_ = false;
 }
 
-void AnimationState::ApplyEntry(Skeleton& skeleton, const TrackEntry& entry) const {
+void AnimationState::ApplyEntry(Skeleton& skeleton, TrackEntry& entry) {
     float mix = 1.0f;
-    if (const TrackEntry* from = entry.mixingFrom_) {
+    if (TrackEntry* from = entry.mixingFrom_) {
         mix =
             entry.mixDuration_ > 0.0f ? std::min(entry.mixTime_ / entry.mixDuration_, 1.0f) : 1.0f;
         if (mix < 1.0f) {
             const float time = from->AnimationTime();
-            for (const Timeline& timeline : from->animation_->Timelines()) {
+            const auto& timelines = from->animation_->Timelines();
+            for (size_t i = 0; i < timelines.size(); ++i) {
+                const Timeline& timeline = timelines[i];
                 if (timeline.GetKind() == Timeline::Kind::Attachment) {
                     // Attachments cannot blend: the old ones stay for the first half of the mix.
                     if (mix < 0.5f) {
-                        timeline.Apply(skeleton, time, 1.0f);
+                        timeline.Apply(skeleton, time, 1.0f, from->keys_[i]);
                     }
                     continue;
                 }
                 // What both animations move cross-fades from the old value to the new one; what
                 // only the old one moves fades back to the pose beneath.
                 const bool shared = entry.animation_->Keys(timeline.GetKind(), timeline.Target());
-                timeline.Apply(skeleton, time, shared ? 1.0f : 1.0f - mix);
+                timeline.Apply(skeleton, time, shared ? 1.0f : 1.0f - mix, from->keys_[i]);
             }
         }
     }
     const float time = entry.AnimationTime();
-    for (const Timeline& timeline : entry.animation_->Timelines()) {
+    const auto& timelines = entry.animation_->Timelines();
+    for (size_t i = 0; i < timelines.size(); ++i) {
+        const Timeline& timeline = timelines[i];
         if (timeline.GetKind() == Timeline::Kind::Attachment) {
             if (mix >= 0.5f) {
-                timeline.Apply(skeleton, time, 1.0f);
+                timeline.Apply(skeleton, time, 1.0f, entry.keys_[i]);
             }
             continue;
         }
-        timeline.Apply(skeleton, time, mix);
+        timeline.Apply(skeleton, time, mix, entry.keys_[i]);
     }
 }
 
-void AnimationState::Apply(Skeleton& skeleton) const {
+void AnimationState::Apply(Skeleton& skeleton) {
     skeleton.SetToSetupPose();
-    for (const TrackEntry* entry : tracks_) {
+    for (TrackEntry* entry : tracks_) {
         if (entry != nullptr && entry->delay_ <= 0.0f) {
             ApplyEntry(skeleton, *entry);
         }

@@ -59,8 +59,9 @@ public:
     // that are over, then runs the handlers of what happened, in order.
     void Update(float delta);
     // Poses the skeleton: from its setup pose, each track in order blends its entries in, so
-    // whatever no track keys stays in the setup pose.
-    void Apply(Skeleton& skeleton) const;
+    // whatever no track keys stays in the setup pose. The entries remember the keys they were
+    // applied at, to start the next frame's search there.
+    void Apply(Skeleton& skeleton);
 
 private:
     struct Event {
@@ -71,6 +72,7 @@ private:
     bool CheckTrack(int track) const;
     const Animation* Find(std::string_view name) const;
     bool Owns(const Animation& animation) const;
+    TrackEntry* MakeEntry();
     TrackEntry* Acquire(int track, const Animation& animation, bool loop);
     void Release(TrackEntry& entry);
     void SetCurrent(int track, TrackEntry& entry);
@@ -78,7 +80,7 @@ private:
     void QueueEnd(TrackEntry& entry);
     void QueueCompletions(TrackEntry& entry, float previousTime);
     void UpdateTrack(int track, float delta);
-    void ApplyEntry(Skeleton& skeleton, const TrackEntry& entry) const;
+    void ApplyEntry(Skeleton& skeleton, TrackEntry& entry);
     void DrainEvents();
 
     std::shared_ptr<const SkeletonData> data_;
@@ -91,6 +93,8 @@ private:
     std::vector<TrackEntry*> free_;
     std::vector<Event> events_;
     bool draining_ = false;
+    // The most timelines of any animation of the skeleton: every entry has room for their keys.
+    size_t mostTimelines_ = 0;
 };
 
 }  // namespace engine::skeleton

@@ -1,11 +1,39 @@
 #include "engine/skeleton/Skeleton.h"
 
+#include <bit>
 #include <utility>
 
 namespace engine::skeleton {
 
+namespace {
+
+// Bit for bit, so that 0 and -0 (whose sines differ in sign) count as a change.
+bool Same(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+bool Same(Vector2 a, Vector2 b) {
+    return Same(a.x, b.x) && Same(a.y, b.y);
+}
+
+}  // namespace
+
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data)
-    : data_(std::move(data)), bones_(data_->bones.size()), slots_(data_->slots.size()) {
+    : data_(std::move(data)),
+      bones_(data_->bones.size()),
+      slots_(data_->slots.size()),
+      slotPosed_(slots_.size(), 1),
+      bases_(bones_.size()) {
+    for (const SlotData& slot : data_->slots) {
+        resolvedStart_.push_back(resolved_.size());
+        resolved_.resize(resolved_.size() + slot.attachmentNames.size(), nullptr);
+    }
+    ResolveNames();
+    // Every slot starts out of the setup pose, so that the first setup pose writes them all.
+    posedSlots_.reserve(slots_.size());
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        posedSlots_.push_back(static_cast<int>(i));
+    }
     SetToSetupPose();
 }
 
@@ -15,15 +43,22 @@ bool Skeleton::SetSkin(std::string_view skinName) {
         return false;
     }
     skin_ = skin;
+    ResolveNames();
     for (size_t i = 0; i < slots_.size(); ++i) {
-        Slot& slot = slots_[i];
-        if (slot.attachmentName != nullptr) {
-            slot.attachment = slot.attachmentName->empty()
-                                  ? nullptr
-                                  : GetAttachment(static_cast<int>(i), *slot.attachmentName);
-        }
+        slots_[i].attachment =
+            resolved_[resolvedStart_[i] + static_cast<size_t>(slots_[i].attachmentName)];
     }
     return true;
+}
+
+void Skeleton::ResolveNames() {
+    for (size_t slot = 0; slot < slots_.size(); ++slot) {
+        const auto& names = data_->slots[slot].attachmentNames;
+        for (size_t i = 0; i < names.size(); ++i) {
+            resolved_[resolvedStart_[slot] + i] =
+                names[i].empty() ? nullptr : GetAttachment(static_cast<int>(slot), names[i]);
+        }
+    }
 }
 
 const Attachment* Skeleton::GetAttachment(int slot, std::string_view attachmentName) const {
@@ -36,13 +71,23 @@ const Attachment* Skeleton::GetAttachment(int slot, std::string_view attachmentN
     return fallback != nullptr ? fallback->Find(slot, attachmentName) : nullptr;
 }
 
-void Skeleton::ShowAttachment(int slot, const std::string& name) {
-    Slot& target = slots_[static_cast<size_t>(slot)];
-    if (target.attachmentName == &name) {
-        return;
+Slot& Skeleton::PoseSlot(int slot) {
+    const auto index = static_cast<size_t>(slot);
+    if (slotPosed_[index] == 0) {
+        slotPosed_[index] = 1;
+        posedSlots_.push_back(slot);
     }
-    target.attachmentName = &name;
-    target.attachment = name.empty() ? nullptr : GetAttachment(slot, name);
+    return slots_[index];
+}
+
+void Skeleton::ShowAttachment(int slot, int name) {
+    PoseSlot(slot);
+    ShowAttachmentOf(static_cast<size_t>(slot), name);
+}
+
+void Skeleton::ShowAttachmentOf(size_t slot, int name) {
+    slots_[slot].attachmentName = name;
+    slots_[slot].attachment = resolved_[resolvedStart_[slot] + static_cast<size_t>(name)];
 }
 
 void Skeleton::SetToSetupPose() {
@@ -61,21 +106,59 @@ void Skeleton::SetBonesToSetupPose() {
 }
 
 void Skeleton::SetSlotsToSetupPose() {
-    for (size_t i = 0; i < slots_.size(); ++i) {
+    for (const int index : posedSlots_) {
+        const auto i = static_cast<size_t>(index);
         const SlotData& setup = data_->slots[i];
         slots_[i].color = setup.color;
-        ShowAttachment(static_cast<int>(i), setup.attachment);
+        // The setup name is the first of the slot's names.
+        ShowAttachmentOf(i, 0);
+        slotPosed_[i] = 0;
     }
+    posedSlots_.clear();
 }
 
 void Skeleton::UpdateWorldTransform() {
-    const Affine2D root = Affine2D::FromPose({}, 0.0f, scale_);
+    const bool rootTurned = !worldDerived_ || !Same(scale_, rootScale_);
+    if (rootTurned) {
+        rootScale_ = scale_;
+        root_ = Affine2D::FromPose({}, 0.0f, scale_);
+    }
     for (size_t i = 0; i < bones_.size(); ++i) {
         Bone& bone = bones_[i];
-        const Affine2D local = Affine2D::FromPose(bone.position, bone.rotation, bone.scale);
+        BoneBasis& basis = bases_[i];
+        bool localTurned = !worldDerived_;
+        if (localTurned || !Same(bone.rotation, basis.rotation)) {
+            basis.rotation = bone.rotation;
+            basis.turn = Affine2D::Turn::Of(bone.rotation);
+            localTurned = true;
+        }
+        localTurned = localTurned || !Same(bone.scale, basis.scale);
+        const bool localMoved = localTurned || !Same(bone.position, basis.position);
+        if (localMoved) {
+            basis.position = bone.position;
+            basis.scale = bone.scale;
+            basis.local = Affine2D::FromPose(bone.position, basis.turn, bone.scale);
+        }
         const int parent = data_->bones[i].parent;
-        bone.world = (parent < 0 ? root : bones_[static_cast<size_t>(parent)].world) * local;
+        const BoneBasis* parentBasis = parent < 0 ? nullptr : &bases_[static_cast<size_t>(parent)];
+        const Affine2D& parentWorld =
+            parent < 0 ? root_ : bones_[static_cast<size_t>(parent)].world;
+        basis.turned = localTurned || (parentBasis != nullptr ? parentBasis->turned : rootTurned);
+        basis.moved = basis.turned || localMoved || (parentBasis != nullptr && parentBasis->moved);
+        if (basis.turned) {
+            bone.world = parentWorld * basis.local;
+            ++bone.axesRevision;
+        } else if (basis.moved) {
+            // The same axes: only the origin moved, and it is the product's translation.
+            const Vector2 origin = parentWorld.TransformPoint(basis.local.Position());
+            bone.world.x = origin.x;
+            bone.world.y = origin.y;
+        }
+        if (basis.moved) {
+            ++bone.worldRevision;
+        }
     }
+    worldDerived_ = true;
 }
 
 }  // namespace engine::skeleton

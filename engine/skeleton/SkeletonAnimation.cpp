@@ -31,11 +31,12 @@ void SkeletonAnimation::BuildParts() {
     }
     const auto& slots = skeleton_.Data().slots;
     parts_.reserve(slots.size());
-    shown_.assign(slots.size(), nullptr);
+    partStates_.assign(slots.size(), {});
     for (size_t i = 0; i < slots.size(); ++i) {
         SceneObject& part = object.GetRuntime().CreateObject(slots[i].name, &object);
         auto& renderer = part.AddComponent<SpriteRenderer>();
         renderer.sortingOrder = static_cast<int>(i);
+        renderer.enabled = false;
         parts_.push_back(&renderer);
     }
     skeleton_.UpdateWorldTransform();
@@ -87,27 +88,44 @@ void SkeletonAnimation::ShowPose() {
     const auto& slots = skeleton_.Slots();
     const auto& bones = skeleton_.Bones();
     const auto& slotData = skeleton_.Data().slots;
+    const Color tint = skeleton_.GetColor();
     for (size_t i = 0; i < parts_.size(); ++i) {
         SpriteRenderer& renderer = *parts_[i];
+        PartState& state = partStates_[i];
         const Attachment* attachment = slots[i].attachment;
         renderer.enabled = attachment != nullptr;
         if (attachment == nullptr) {
+            state.placed = nullptr;
             continue;
         }
-        if (shown_[i] != attachment) {
+        renderer.color = Tint(tint, slots[i].color, attachment->color);
+        const Bone& bone = bones[static_cast<size_t>(slotData[i].bone)];
+        const bool same = state.placed == attachment;
+        if (same && state.worldRevision == bone.worldRevision) {
+            continue;
+        }
+        state.worldRevision = bone.worldRevision;
+        Transform& transform = renderer.GetTransform();
+        if (same && state.axesRevision == bone.axesRevision) {
+            // The bone only moved: the part keeps its turn and scale, and its position is the
+            // translation of the product below.
+            const Vector2 position = bone.world.TransformPoint(attachment->placement.Position());
+            transform.SetLocalPosition({position.x, position.y, 0.0f});
+            continue;
+        }
+        if (state.picture != attachment) {
             // Assigning over the picture held reuses its name's storage once it is long enough.
             renderer.sprite = attachment->sprite;
-            shown_[i] = attachment;
+            state.picture = attachment;
         }
-        const Affine2D world =
-            bones[static_cast<size_t>(slotData[i].bone)].world * attachment->placement;
+        state.placed = attachment;
+        state.axesRevision = bone.axesRevision;
+        const Affine2D world = bone.world * attachment->placement;
         const Vector2 scale = world.Scale();
-        Transform& transform = renderer.GetTransform();
         transform.SetLocalPosition({world.x, world.y, 0.0f});
         transform.SetLocalRotation(world.Rotation());
         transform.SetLocalScale({scale.x, scale.y, 1.0f});
     }
-    ShowColors();
 }
 
 void SkeletonAnimation::ShowColors() {

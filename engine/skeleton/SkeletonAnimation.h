@@ -3,6 +3,7 @@
 // on child objects. Enemies and drop boxes carry one.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,8 @@ namespace engine::skeleton {
 // and tinted from the pose and ordered by slot index inside the drawing group on this object
 // (added when the object has none), so the whole body takes one place in the scene's draw order
 // and the draw list needs nothing of its own for skeletons. The parts are made at the first
-// update; frames then only write their transforms and colours, and copy a picture only when a
-// slot's attachment changes.
+// update; frames then write the colours and only the transforms of parts whose bone moved or
+// whose attachment changed, and copy a picture only when a slot's attachment changes.
 class SkeletonAnimation : public Component {
 public:
     explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data);
@@ -62,9 +63,19 @@ private:
     Skeleton skeleton_;
     AnimationState state_;
     SortingGroup* group_ = nullptr;
+    // What each part was last given, so that a frame writes only what changed.
+    struct PartState {
+        // The attachment whose picture the renderer holds (kept while the slot shows nothing).
+        const Attachment* picture = nullptr;
+        // The attachment placed and its bone's revisions then; nullptr while the slot shows
+        // nothing.
+        const Attachment* placed = nullptr;
+        uint32_t worldRevision = 0;
+        uint32_t axesRevision = 0;
+    };
+
     std::vector<SpriteRenderer*> parts_;
-    // The attachment each renderer has the picture of, so pictures are copied only on a change.
-    std::vector<const Attachment*> shown_;
+    std::vector<PartState> partStates_;
 };
 
 }  // namespace engine::skeleton

@@ -111,6 +111,7 @@ void ReadSlots(const ContentObject& root, SkeletonData& data, std::vector<Conten
         if (entry.Has("attachment")) {
             slot.attachment = entry.ReadText("attachment");
         }
+        slot.attachmentNames.push_back(slot.attachment);
         if (entry.Failed()) {
             return;
         }
@@ -184,8 +185,19 @@ void CheckSetupAttachments(const SkeletonData& data, const std::vector<ContentOb
     }
 }
 
-void ReadKeyValue(const ContentObject& entry, Timeline::Kind kind, int slot,
-                  const SkeletonData& data, Key& key) {
+// The place of the name among the slot's attachment names, added when it is new.
+int AttachmentName(SlotData& slot, const std::string& name) {
+    auto& names = slot.attachmentNames;
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) {
+        return static_cast<int>(found - names.begin());
+    }
+    names.push_back(name);
+    return static_cast<int>(names.size()) - 1;
+}
+
+void ReadKeyValue(const ContentObject& entry, Timeline::Kind kind, int slot, SkeletonData& data,
+                  Key& key) {
     switch (kind) {
         case Timeline::Kind::Rotate:
             key.value[0] = entry.ReadFloat("value");
@@ -209,6 +221,8 @@ void ReadKeyValue(const ContentObject& entry, Timeline::Kind kind, int slot,
                                        Quoted(data.slots[static_cast<size_t>(slot)].name) +
                                        " in any skin, got " + Quoted(key.attachment));
             }
+            key.attachmentName =
+                AttachmentName(data.slots[static_cast<size_t>(slot)], key.attachment);
             // An attachment switches at its key; there is nothing to blend.
             key.stepped = true;
             return;
@@ -225,7 +239,7 @@ void ReadKeyValue(const ContentObject& entry, Timeline::Kind kind, int slot,
 
 // Adds the timeline of `field` when the entry has one; `lastTime` grows to its last key.
 void ReadTimeline(const ContentObject& owner, std::string_view field, Timeline::Kind kind,
-                  int target, const SkeletonData& data, std::vector<Timeline>& timelines,
+                  int target, SkeletonData& data, std::vector<Timeline>& timelines,
                   float& lastTime) {
     if (!owner.Has(field)) {
         return;

@@ -2,8 +2,6 @@
 // pose, the skin and the animations leave them.
 #pragma once
 
-#include <string>
-
 #include "engine/math/Color.h"
 #include "engine/skeleton/Attachment.h"
 
@@ -13,9 +11,8 @@ struct Slot {
     Color color = Color::White();
     // nullptr when the slot shows nothing.
     const Attachment* attachment = nullptr;
-    // The name the attachment was looked up by. It points into the skeleton's data, so showing
-    // the same name again (every frame of an animation) is one comparison, not a lookup.
-    const std::string* attachmentName = nullptr;
+    // The place of its name among the slot data's attachment names.
+    int attachmentName = 0;
 };
 
 }  // namespace engine::skeleton

@@ -13,7 +13,12 @@ Timeline::Timeline(Kind kind, int target, std::vector<Key> keys)
     : kind_(kind), target_(target), keys_(std::move(keys)) {}
 
 float Timeline::ShortestTurn(float from, float to) {
-    float turn = std::fmod(to - from, 360.0f);
+    float turn = to - from;
+    // Most turns are within half a circle already, and fmod would return them as they are.
+    if (turn > -180.0f && turn <= 180.0f) {
+        return turn;
+    }
+    turn = std::fmod(turn, 360.0f);
     if (turn > 180.0f) {
         turn -= 360.0f;
     } else if (turn <= -180.0f) {
@@ -22,55 +27,62 @@ float Timeline::ShortestTurn(float from, float to) {
     return turn;
 }
 
-size_t Timeline::KeyAt(float time) const {
+size_t Timeline::KeyAt(float time, size_t hint) const {
+    // Key i answers when time is at or after it (or i is the first key) and before the key
+    // after it (or i is the last key).
+    const size_t last = keys_.size() - 1;
+    if (hint <= last && (hint == 0 || keys_[hint].time <= time)) {
+        if (hint == last || time < keys_[hint + 1].time) {
+            return hint;
+        }
+        if (hint + 1 == last || time < keys_[hint + 2].time) {
+            return hint + 1;
+        }
+    }
     auto after = std::upper_bound(keys_.begin(), keys_.end(), time,
                                   [](float t, const Key& key) { return t < key.time; });
     return after == keys_.begin() ? 0 : static_cast<size_t>(after - keys_.begin()) - 1;
 }
 
-std::array<float, 4> Timeline::Sample(float time) const {
-    const size_t index = KeyAt(time);
-    const Key& key = keys_[index];
-    if (key.stepped || index + 1 == keys_.size() || time <= key.time) {
-        return key.value;
-    }
-    const Key& next = keys_[index + 1];
-    const float t = (time - key.time) / (next.time - key.time);
-    std::array<float, 4> value{};
-    if (kind_ == Kind::Rotate) {
-        value[0] = key.value[0] + ShortestTurn(key.value[0], next.value[0]) * t;
-        return value;
-    }
-    for (size_t i = 0; i < value.size(); ++i) {
-        value[i] = key.value[i] + (next.value[i] - key.value[i]) * t;
-    }
-    return value;
-}
-
-void Timeline::Apply(Skeleton& skeleton, float time, float alpha) const {
+void Timeline::Apply(Skeleton& skeleton, float time, float alpha, size_t& key) const {
+    key = KeyAt(time, key);
+    const Key& at = keys_[key];
     if (kind_ == Kind::Attachment) {
-        skeleton.ShowAttachment(target_, keys_[KeyAt(time)].attachment);
+        skeleton.ShowAttachment(target_, at.attachmentName);
         return;
     }
-    const std::array<float, 4> value = Sample(time);
+    // Between this key and the next, unless the value holds here: a stepped key, the last key,
+    // or a time at or before the key.
+    const Key* next = at.stepped || key + 1 == keys_.size() || time <= at.time ? nullptr : &at + 1;
+    const float t = next != nullptr ? (time - at.time) / (next->time - at.time) : 0.0f;
+    auto value = [&at, next, t](size_t i) {
+        return next != nullptr ? at.value[i] + (next->value[i] - at.value[i]) * t : at.value[i];
+    };
     if (kind_ == Kind::Color) {
-        Color& color = skeleton.Slots()[target_].color;
-        color = Color::Lerp(color, {value[0], value[1], value[2], value[3]}, alpha);
+        Color& color = skeleton.PoseSlot(target_).color;
+        color = Color::Lerp(color, {value(0), value(1), value(2), value(3)}, alpha);
         return;
     }
     const BoneData& setup = skeleton.Data().bones[target_];
     Bone& bone = skeleton.Bones()[target_];
     switch (kind_) {
-        case Kind::Rotate:
-            bone.rotation += ShortestTurn(bone.rotation, setup.rotation + value[0]) * alpha;
+        case Kind::Rotate: {
+            // Between keys the rotation takes the shorter way round, so keys at 170 and -170
+            // degrees pass through 180 and not through 0; a turn of more than half a circle
+            // needs a key in between.
+            const float degrees = next != nullptr
+                                      ? at.value[0] + ShortestTurn(at.value[0], next->value[0]) * t
+                                      : at.value[0];
+            bone.rotation += ShortestTurn(bone.rotation, setup.rotation + degrees) * alpha;
             break;
+        }
         case Kind::Translate:
             bone.position =
-                Vector2::Lerp(bone.position, setup.position + Vector2{value[0], value[1]}, alpha);
+                Vector2::Lerp(bone.position, setup.position + Vector2{value(0), value(1)}, alpha);
             break;
         case Kind::Scale:
             bone.scale = Vector2::Lerp(bone.scale,
-                                       {setup.scale.x * value[0], setup.scale.y * value[1]}, alpha);
+                                       {setup.scale.x * value(0), setup.scale.y * value(1)}, alpha);
             break;
         default:
             break;

@@ -28,6 +28,8 @@ public:
         bool stepped = false;
         // Attachment: the name to show; empty shows nothing.
         std::string attachment;
+        // Attachment: the place of that name among the slot's attachment names.
+        int attachmentName = 0;
     };
 
     // Keys must be in increasing time order; the reader checks that.
@@ -40,20 +42,19 @@ public:
     const std::vector<Key>& Keys() const { return keys_; }
     float LastTime() const { return keys_.back().time; }
 
-    // The value at `time`. Rotations between keys take the shorter way round, so keys at 170
-    // and -170 degrees pass through 180 and not through 0; a turn of more than half a circle
-    // needs a key in between.
-    std::array<float, 4> Sample(float time) const;
     // Blends this property's value at `time` into the skeleton's pose: alpha 0 leaves the pose,
-    // 1 sets the value. Attachments switch whole, whatever the alpha.
-    void Apply(Skeleton& skeleton, float time, float alpha) const;
+    // 1 sets the value. Attachments switch whole, whatever the alpha. `key` holds the search
+    // hint of KeyAt between frames and is left at the key used.
+    void Apply(Skeleton& skeleton, float time, float alpha, size_t& key) const;
 
     // The signed angle in (-180, 180] that turns `from` onto `to`.
     static float ShortestTurn(float from, float to);
 
 private:
-    // The last key at or before `time`; 0 before the first key.
-    size_t KeyAt(float time) const;
+    // The last key at or before `time`; 0 before the first key. The search starts at `hint`,
+    // the key found for the previous frame: time mostly moves on by less than a key, so that
+    // key or the next one is the answer, and only a jump (a loop, a seek) searches the keys.
+    size_t KeyAt(float time, size_t hint) const;
 
     Kind kind_;
     int target_;

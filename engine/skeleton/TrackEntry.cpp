@@ -21,6 +21,7 @@ void TrackEntry::Begin(int track, const Animation& animation, bool loop, float m
     ended_ = false;
     mixingFrom_ = nullptr;
     next_ = nullptr;
+    keys_.assign(animation.Timelines().size(), 0);
     onComplete_.Reset();
     onEnd_.Reset();
 }

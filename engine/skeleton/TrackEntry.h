@@ -3,8 +3,10 @@
 // and end. Game code holds entries that SetAnimation returns and adjusts them.
 #pragma once
 
+#include <cstddef>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/InplaceFunction.h"
 #include "engine/skeleton/Animation.h"
@@ -85,6 +87,9 @@ private:
     bool ended_ = false;
     TrackEntry* mixingFrom_ = nullptr;
     TrackEntry* next_ = nullptr;
+    // Per timeline of the animation, the key it was last applied at: where the next frame's
+    // search starts. Room for the skeleton's longest animation is made with the entry.
+    std::vector<size_t> keys_;
     Callback onComplete_;
     Callback onEnd_;
 };
