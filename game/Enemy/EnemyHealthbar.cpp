@@ -11,6 +11,15 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 
+namespace {
+
+// The blend a tween makes between its start and end values, channel by channel.
+float Blend(float from, float to, float t) {
+    return from * (1.0f - t) + to * t;
+}
+
+}  // namespace
+
 EnemyHealthbar& EnemyHealthbar::Create(engine::SceneObject& enemy,
                                        const HealthbarSettings& settings,
                                        const engine::SpriteCatalog& sprites, int sortingOrder) {
@@ -91,28 +100,32 @@ void EnemyHealthbar::SetValue(double value) {
     }
     // Against the kind's health for this wave, so the bar shows the fraction of the maximum.
     const float fraction = static_cast<float>(value / stats_->health);
-    engine::Transform* pivot = maskPivot;
     // A new hit's fill takes over from where the last one has got to.
     fillTween_.Kill();
-    colorTween_.Kill();
-    fillTween_ = tweens
-                     .To<float>([pivot] { return pivot->LocalScale().x; },
-                                [pivot](float x) {
-                                    engine::Vector3 scale = pivot->LocalScale();
-                                    scale.x = x;
-                                    pivot->SetLocalScale(scale);
-                                },
-                                fraction, settings->fillDuration)
-                     .SetEase(settings->fillEasing)
-                     .SetTarget(maskPivot);
-    engine::SpriteRenderer* renderer = fill;
-    colorTween_ =
+    fillTo_ = fraction;
+    colorTo_ = settings->colorLerp.Evaluate(fraction);
+    // The tween eases its progress from 0 to 1; like any tween it reads where it starts from
+    // when it starts.
+    fillTween_ =
         tweens
-            .To<engine::Color>([renderer] { return renderer->color; },
-                               [renderer](engine::Color color) { renderer->color = color; },
-                               settings->colorLerp.Evaluate(fraction), settings->fillDuration)
+            .To<float>(
+                [this] {
+                    fillFrom_ = maskPivot->LocalScale().x;
+                    colorFrom_ = fill->color;
+                    return 0.0f;
+                },
+                [this](float progress) { ShowFill(progress); }, 1.0f, settings->fillDuration)
             .SetEase(settings->fillEasing)
-            .SetTarget(fill);
+            .SetTarget(maskPivot);
+}
+
+void EnemyHealthbar::ShowFill(float progress) {
+    engine::Vector3 scale = maskPivot->LocalScale();
+    scale.x = Blend(fillFrom_, fillTo_, progress);
+    maskPivot->SetLocalScale(scale);
+    fill->color = {
+        Blend(colorFrom_.r, colorTo_.r, progress), Blend(colorFrom_.g, colorTo_.g, progress),
+        Blend(colorFrom_.b, colorTo_.b, progress), Blend(colorFrom_.a, colorTo_.a, progress)};
 }
 
 void EnemyHealthbar::Hide() {
@@ -132,5 +145,4 @@ void EnemyHealthbar::OnDestroy() {
 void EnemyHealthbar::KillTweens() {
     scaleTween_.Kill();
     fillTween_.Kill();
-    colorTween_.Kill();
 }

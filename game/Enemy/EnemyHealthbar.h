@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 
@@ -53,14 +54,21 @@ private:
     void SetupTransform();
     void ResetValues();
     void KillTweens();
+    // The fill and its colour `progress` (0..1, eased) of the way from where they stood when the
+    // fill tween started to the health's.
+    void ShowFill(float progress);
 
     const EnemyStats* stats_ = nullptr;
     bool isVisible_ = false;
     // The bar's running tweens, killed by their handles: a search of every running tween for
     // the bar's targets would cost each dying enemy a walk over the whole list.
     engine::Tween scaleTween_;
+    // The fill and its colour move over one duration with one ease, so one tween carries both.
     engine::Tween fillTween_;
-    engine::Tween colorTween_;
+    float fillFrom_ = 1.0f;
+    float fillTo_ = 1.0f;
+    engine::Color colorFrom_;
+    engine::Color colorTo_;
 
     engine::ScopedConnection activated_;
     engine::ScopedConnection deactivated_;
