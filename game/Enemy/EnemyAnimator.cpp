@@ -25,6 +25,11 @@ constexpr float kSpawnScale = 0.12f;
 constexpr float kSpawnScaleDuration = 0.5f;
 constexpr float kSpawnFadeDuration = 0.4f;
 
+// The blend a tween makes between its start and end values, channel by channel.
+float Blend(float from, float to, float t) {
+    return from * (1.0f - t) + to * t;
+}
+
 }  // namespace
 
 void EnemyAnimator::Initialize(engine::skeleton::SkeletonAnimation& skeletonAnimation,
@@ -156,21 +161,18 @@ bool EnemyAnimator::PlayHitAnimation(Powerups::PowerupType effect, bool skeleton
     if (isDead_) {
         return false;
     }
-    engine::TweenManager& tweens = engine::Runtime::Current().Tweens();
-    engine::skeleton::SkeletonAnimation* body = skeletonAnimation_;
     // The curve maps the elapsed fraction to the blend, so a curve that rises and falls flashes
-    // the colour and the scale and brings them back.
-    tweens
-        .To<engine::Color>([body] { return body->GetColor(); },
-                           [body](engine::Color color) { body->SetColor(color); }, HitColor(effect),
-                           settings_->hitDuration)
-        .From(engine::Color::White())
+    // the colour and the scale and brings them back. Both go from white and the unit scale over
+    // one duration with one curve, so one tween eases the pulse's progress and blends both.
+    const engine::Color color = HitColor(effect);
+    const float s = settings_->hitScale;
+    engine::Runtime::Current()
+        .Tweens()
+        .To<float>([] { return 0.0f; }, [this, color, s](float t) { ShowHitPulse(color, s, t); },
+                   1.0f, settings_->hitDuration)
+        .From(0.0f)
         .SetEase(settings_->hitCurve)
         .SetTarget(skeletonAnimation_);
-    const float s = settings_->hitScale;
-    tweens.Scale(GetTransform(), {s, s, s}, settings_->hitDuration)
-        .From(engine::Vector3{1.0f, 1.0f, 1.0f})
-        .SetEase(settings_->hitCurve);
 
     if (skeletonAnim) {
         const std::string& animation = currentDirection_ == EnemyDirection::Up
@@ -238,6 +240,14 @@ void EnemyAnimator::FadeOut() {
             .SetDelay(settings_->waitTimeBeforeFadeOut)
             .SetTarget(skeletonAnimation_)
             .OnComplete([this] { OnDeathAnimationFinished.Raise(); });
+}
+
+void EnemyAnimator::ShowHitPulse(engine::Color color, float scale, float t) {
+    const engine::Color white = engine::Color::White();
+    skeletonAnimation_->SetColor({Blend(white.r, color.r, t), Blend(white.g, color.g, t),
+                                  Blend(white.b, color.b, t), Blend(white.a, color.a, t)});
+    const float s = Blend(1.0f, scale, t);
+    GetTransform().SetLocalScale({s, s, s});
 }
 
 void EnemyAnimator::SetAlpha(float alpha) {

@@ -67,6 +67,8 @@ private:
     void StopHitTrack(bool blend);
     void FadeOut();
     void SetAlpha(float alpha);
+    // The hit pulse `t` (eased) of the way from white and the unit scale to its colour and scale.
+    void ShowHitPulse(engine::Color color, float scale, float t);
     engine::Color HitColor(Powerups::PowerupType effect) const;
     engine::skeleton::TrackEntry* Play(int track, const std::string& animation, bool loop);
     // Forgets the entry once the state ends it, as the state reuses entries; returns it.
