@@ -10,7 +10,7 @@
 namespace engine::skeleton {
 
 Timeline::Timeline(Kind kind, int target, std::vector<Key> keys)
-    : kind_(kind), target_(target), keys_(std::move(keys)) {}
+    : kind_(kind), target_(target), keys_(std::move(keys)), lastKey_(keys_.size() - 1) {}
 
 float Timeline::ShortestTurn(float from, float to) {
     float turn = to - from;
@@ -27,18 +27,7 @@ float Timeline::ShortestTurn(float from, float to) {
     return turn;
 }
 
-size_t Timeline::KeyAt(float time, size_t hint) const {
-    // Key i answers when time is at or after it (or i is the first key) and before the key
-    // after it (or i is the last key).
-    const size_t last = keys_.size() - 1;
-    if (hint <= last && (hint == 0 || keys_[hint].time <= time)) {
-        if (hint == last || time < keys_[hint + 1].time) {
-            return hint;
-        }
-        if (hint + 1 == last || time < keys_[hint + 2].time) {
-            return hint + 1;
-        }
-    }
+size_t Timeline::SearchKey(float time) const {
     auto after = std::upper_bound(keys_.begin(), keys_.end(), time,
                                   [](float t, const Key& key) { return t < key.time; });
     return after == keys_.begin() ? 0 : static_cast<size_t>(after - keys_.begin()) - 1;
@@ -53,7 +42,7 @@ void Timeline::Apply(Skeleton& skeleton, float time, float alpha, size_t& key) c
     }
     // Between this key and the next, unless the value holds here: a stepped key, the last key,
     // or a time at or before the key.
-    const Key* next = at.stepped || key + 1 == keys_.size() || time <= at.time ? nullptr : &at + 1;
+    const Key* next = at.stepped || key == lastKey_ || time <= at.time ? nullptr : &at + 1;
     const float t = next != nullptr ? (time - at.time) / (next->time - at.time) : 0.0f;
     auto value = [&at, next, t](size_t i) {
         return next != nullptr ? at.value[i] + (next->value[i] - at.value[i]) * t : at.value[i];

@@ -54,11 +54,27 @@ private:
     // The last key at or before `time`; 0 before the first key. The search starts at `hint`,
     // the key found for the previous frame: time mostly moves on by less than a key, so that
     // key or the next one is the answer, and only a jump (a loop, a seek) searches the keys.
-    size_t KeyAt(float time, size_t hint) const;
+    size_t KeyAt(float time, size_t hint) const {
+        // Key i answers when time is at or after it (or i is the first key) and before the key
+        // after it (or i is the last key).
+        if (hint <= lastKey_ && (hint == 0 || keys_[hint].time <= time)) {
+            if (hint == lastKey_ || time < keys_[hint + 1].time) {
+                return hint;
+            }
+            if (hint + 1 == lastKey_ || time < keys_[hint + 2].time) {
+                return hint + 1;
+            }
+        }
+        return SearchKey(time);
+    }
+    // KeyAt by a binary search of all keys.
+    size_t SearchKey(float time) const;
 
     Kind kind_;
     int target_;
     std::vector<Key> keys_;
+    // The index of the last key (there is at least one).
+    size_t lastKey_;
 };
 
 }  // namespace engine::skeleton
