@@ -156,6 +156,38 @@ TEST_F(EnemyControllerTest, TheHitPointLiesAheadOnTheCentreLineShiftedByTheSetup
     EXPECT_FLOAT_EQ(point.z, 0.0f);
 }
 
+// The hit point is kept from one ask to the next: it must follow every step of the walk, and a
+// new life must find it on the path as the path is then, even at the distance it last stood.
+TEST_F(EnemyControllerTest, TheHitPointFollowsTheWalkAndIsFoundAnewInEachLife) {
+    settings.hitpointDistanceOffset = 0.5f;
+    Start();
+    EnemyController& enemy = Spawn(basic, 3.0f);
+    EXPECT_FLOAT_EQ(enemy.HitPoint().y, 3.5f);
+    for (int frame = 0; frame < 4; ++frame) {
+        Frames(1);
+        const float ahead = enemy.Movement().Distance() + 0.5f;
+        EXPECT_FLOAT_EQ(enemy.HitPoint().y, ahead);
+        EXPECT_FLOAT_EQ(enemy.HitPoint().y, ahead);
+    }
+
+    // The same object's next lives stand at 3 again: on this path, then on one along the x axis.
+    enemy.Deactivate();
+    enemy.Activate(basic, 3.0f, 1, balance.chaosFullAtWave);
+    EXPECT_FLOAT_EQ(enemy.HitPoint().y, 3.5f);
+    enemy.Deactivate();
+    engine::SceneObject& flat = runtime.CreateObject("Flat Path");
+    for (engine::Vector2 point : {engine::Vector2{0.0f, 0.0f}, {kPathLength, 0.0f}}) {
+        runtime.CreateObject("Point", &flat).GetTransform().SetPosition(point);
+    }
+    engine::Transform& marker = runtime.CreateObject("Flat Marker").GetTransform();
+    PathManager::Setup flatSetup{&flat, &marker, &marker, &marker, &marker, &marker, &marker};
+    runtime.CreateObject("Flat PathManager").AddComponent<PathManager>(flatSetup).Initialize();
+    enemy.Activate(basic, 3.0f, 1, balance.chaosFullAtWave);
+    const engine::Vector3 point = enemy.HitPoint();
+    EXPECT_FLOAT_EQ(point.x, 3.5f);
+    EXPECT_FLOAT_EQ(point.y, 0.0f);
+}
+
 // The Fat's burst: one per hit streak, then a cooldown in which hits of any kind start none.
 class FatBurstTest : public EnemyControllerTest {
 protected:
