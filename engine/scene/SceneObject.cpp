@@ -68,6 +68,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         parent_->children_.push_back(this);
         sceneIndex_ = parent_->sceneIndex_;
     }
+    // The subtree's world values now come through another chain.
+    transform_.ForgetWorld();
     RefreshActiveInHierarchy();
     if (keepWorld) {
         transform_.SetPosition(position);
