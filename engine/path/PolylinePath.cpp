@@ -47,8 +47,9 @@ size_t PolylinePath::SegmentIndexAt(float distance) const {
 size_t PolylinePath::SegmentIndexFrom(size_t hint, float distance) const {
     // Both walks stop at the last segment starting at or before the distance, as the search
     // does, from wherever the hint points.
-    size_t index = std::min(hint, segments_.size() - 1);
-    while (index + 1 < segments_.size() && starts_[index + 1] <= distance) {
+    const size_t last = segments_.size() - 1;
+    size_t index = std::min(hint, last);
+    while (index < last && starts_[index + 1] <= distance) {
         ++index;
     }
     while (index > 0 && starts_[index] > distance) {
