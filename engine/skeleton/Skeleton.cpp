@@ -24,6 +24,9 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data)
       slots_(data_->slots.size()),
       slotPosed_(slots_.size(), 1),
       bases_(bones_.size()) {
+    for (size_t i = 0; i < bases_.size(); ++i) {
+        bases_[i].parent = data_->bones[i].parent;
+    }
     for (const SlotData& slot : data_->slots) {
         resolvedStart_.push_back(resolved_.size());
         resolved_.resize(resolved_.size() + slot.attachmentNames.size(), nullptr);
@@ -123,7 +126,8 @@ void Skeleton::UpdateWorldTransform() {
         rootScale_ = scale_;
         root_ = Affine2D::FromPose({}, 0.0f, scale_);
     }
-    for (size_t i = 0; i < bones_.size(); ++i) {
+    const size_t count = bones_.size();
+    for (size_t i = 0; i < count; ++i) {
         Bone& bone = bones_[i];
         BoneBasis& basis = bases_[i];
         bool localTurned = !worldDerived_;
@@ -139,7 +143,7 @@ void Skeleton::UpdateWorldTransform() {
             basis.scale = bone.scale;
             basis.local = Affine2D::FromPose(bone.position, basis.turn, bone.scale);
         }
-        const int parent = data_->bones[i].parent;
+        const int parent = basis.parent;
         const BoneBasis* parentBasis = parent < 0 ? nullptr : &bases_[static_cast<size_t>(parent)];
         const Affine2D& parentWorld =
             parent < 0 ? root_ : bones_[static_cast<size_t>(parent)].world;

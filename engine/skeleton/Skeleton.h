@@ -60,6 +60,8 @@ private:
     // What a bone's world was derived from at the last update. Invalid until the first update,
     // which derives every bone.
     struct BoneBasis {
+        // From the data, kept beside what is derived from it.
+        int parent = -1;
         Vector2 position;
         float rotation = 0.0f;
         Vector2 scale;

@@ -38,6 +38,7 @@ void SkeletonAnimation::BuildParts() {
         renderer.sortingOrder = static_cast<int>(i);
         renderer.enabled = false;
         parts_.push_back(&renderer);
+        partStates_[i].bone = static_cast<size_t>(slots[i].bone);
     }
     skeleton_.UpdateWorldTransform();
     ShowPose();
@@ -87,19 +88,21 @@ void SkeletonAnimation::Tick() {
 void SkeletonAnimation::ShowPose() {
     const auto& slots = skeleton_.Slots();
     const auto& bones = skeleton_.Bones();
-    const auto& slotData = skeleton_.Data().slots;
     const Color tint = skeleton_.GetColor();
     for (size_t i = 0; i < parts_.size(); ++i) {
-        SpriteRenderer& renderer = *parts_[i];
         PartState& state = partStates_[i];
         const Attachment* attachment = slots[i].attachment;
+        if (attachment == nullptr && state.placed == nullptr) {
+            continue;
+        }
+        SpriteRenderer& renderer = *parts_[i];
         renderer.enabled = attachment != nullptr;
         if (attachment == nullptr) {
             state.placed = nullptr;
             continue;
         }
         renderer.color = Tint(tint, slots[i].color, attachment->color);
-        const Bone& bone = bones[static_cast<size_t>(slotData[i].bone)];
+        const Bone& bone = bones[state.bone];
         const bool same = state.placed == attachment;
         if (same && state.worldRevision == bone.worldRevision) {
             continue;

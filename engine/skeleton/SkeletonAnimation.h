@@ -65,10 +65,12 @@ private:
     SortingGroup* group_ = nullptr;
     // What each part was last given, so that a frame writes only what changed.
     struct PartState {
+        // The slot's bone.
+        size_t bone = 0;
         // The attachment whose picture the renderer holds (kept while the slot shows nothing).
         const Attachment* picture = nullptr;
         // The attachment placed and its bone's revisions then; nullptr while the slot shows
-        // nothing.
+        // nothing, and then the renderer is disabled.
         const Attachment* placed = nullptr;
         uint32_t worldRevision = 0;
         uint32_t axesRevision = 0;

@@ -268,7 +268,8 @@ TEST_F(SkeletonIncrementalTest, BoneWorldsFollowEveryLocalChange) {
 
 // A part is written only when its bone moved or its attachment changed, and only placed again
 // when its bone's axes stayed; what it shows must be its bone's world times its attachment's
-// placement all the same.
+// placement all the same, and the skeleton must hold the pose a new skeleton gets from the same
+// tracks, also when its skin, its scale or its track time change while the tracks stand still.
 TEST_F(SkeletonIncrementalTest, PartsShowTheirBoneTimesTheirAttachment) {
     engine::SceneObject& object = runtime.CreateObject("body");
     auto& body = object.AddComponent<SkeletonAnimation>(data);
@@ -280,11 +281,17 @@ TEST_F(SkeletonIncrementalTest, PartsShowTheirBoneTimesTheirAttachment) {
         const char* skin;
         // The picture of the eyes, where it matters.
         const char* eyes = nullptr;
+        std::optional<float> seek = {};
+        std::optional<Vector2> scale = {};
     };
     const Step steps[] = {
         {"first frame", 0.0f, 1.0f, nullptr},
         {"swinging", 0.1f, 1.0f, nullptr},
         {"stopped", 0.1f, 0.0f, nullptr},
+        {"stopped, mirrored", 0.1f, 0.0f, nullptr, nullptr, {}, Vector2{-1.0f, 1.0f}},
+        {"stopped, sought back", 0.1f, 0.0f, nullptr, nullptr, 0.05f},
+        {"stopped, sought forth and unmirrored", 0.0f, 0.0f, nullptr, nullptr, 0.1f,
+         Vector2{1.0f, 1.0f}},
         {"a skin while stopped: the red closed eyes on a bone at rest", 0.1f, 0.0f, "red",
          "closed_red"},
         {"the eyes show nothing", 0.25f, 1.0f, nullptr},
@@ -293,13 +300,30 @@ TEST_F(SkeletonIncrementalTest, PartsShowTheirBoneTimesTheirAttachment) {
         {"only the hand's origin moves", 0.02f, 1.0f, nullptr},
         {"the arm turns again", 0.2f, 1.0f, nullptr},
     };
+    const char* skin = nullptr;
     for (const Step& step : steps) {
         swing->SetTimeScale(step.timeScale);
         if (step.skin != nullptr) {
             ASSERT_TRUE(body.SetSkin(step.skin));
+            skin = step.skin;
+        }
+        if (step.seek) {
+            swing->SetTrackTime(*step.seek);
+        }
+        if (step.scale) {
+            body.GetSkeleton().SetScale(*step.scale);
         }
         body.Update(step.delta);
         const Skeleton& skeleton = body.GetSkeleton();
+
+        Skeleton fresh(data);
+        if (skin != nullptr) {
+            fresh.SetSkin(skin);
+        }
+        fresh.SetScale(skeleton.GetScale());
+        body.GetAnimationState().Apply(fresh);
+        fresh.UpdateWorldTransform();
+        ExpectSamePose(skeleton, fresh, step.name);
         if (step.eyes != nullptr) {
             ASSERT_TRUE(body.Parts()[2]->sprite.has_value());
             EXPECT_EQ(body.Parts()[2]->sprite->name, step.eyes) << step.name;
