@@ -15,9 +15,10 @@ struct SlotData {
     Color color = Color::White();
     // The attachment's name, looked up in the skin; empty when the slot shows nothing at setup.
     std::string attachment;
-    // Every attachment name the slot is asked to show, each once: the setup name first, then
-    // those of the animations' keys. Keys and skeletons refer to a name by its place here, so a
-    // skeleton resolves each name once per skin and showing one needs no search.
+    // Every attachment name the slot is asked to show, each once: the setup name first (so it
+    // is never empty), then those of the animations' keys. Keys and skeletons refer to a name by
+    // its place here, so a skeleton resolves each name once per skin and showing one needs no
+    // search.
     std::vector<std::string> attachmentNames;
 };
 
