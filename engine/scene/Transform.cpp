@@ -70,8 +70,10 @@ const Affine3& Transform::FromWorld() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
+    // Through the parent's whole chain in one step: every enemy and bullet is placed so every
+    // frame.
     const Transform* parent = ParentTransform();
-    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
+    SetLocalPosition(parent ? parent->FromWorld().Apply(world) : world);
 }
 
 void Transform::SetRotation(Quaternion world) {
