@@ -105,6 +105,7 @@ struct Tree {
 
 // What was read before the change decides which values are cached where.
 enum class Warm { Everything, LeafPositionOnly, RotationsOnly };
+const char* const kWarmNames[] = {"everything", "the leaf's position", "rotations"};
 
 void WarmUp(Tree& tree, Warm warm) {
     for (SceneObject* o : tree.Alive()) {
@@ -197,7 +198,7 @@ const std::vector<Change>& Changes() {
 TEST(TransformTest, WorldValuesFollowEveryChangeOfTheChain) {
     for (const Change& change : Changes()) {
         for (Warm warm : {Warm::Everything, Warm::LeafPositionOnly, Warm::RotationsOnly}) {
-            SCOPED_TRACE(change.name + ", warmed " + std::to_string(static_cast<int>(warm)));
+            SCOPED_TRACE(change.name + ", after reading " + kWarmNames[static_cast<int>(warm)]);
             Tree tree;
             WarmUp(tree, warm);
             change.apply(tree);
