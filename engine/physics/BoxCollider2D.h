@@ -15,6 +15,7 @@ public:
     Vector2 size{1.0f, 1.0f};
 
     WorldShape ComputeWorldShape() const override;
+    Vector2 ShapeParameters() const override { return size; }
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ public:
     float radius = 0.5f;
 
     WorldShape ComputeWorldShape() const override;
+    Vector2 ShapeParameters() const override { return {radius, 0.0f}; }
 };
 
 }  // namespace engine

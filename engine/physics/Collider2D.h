@@ -38,8 +38,12 @@ public:
     // The mask bit of the layer; zero for a layer outside 0..31.
     uint32_t LayerBit() const { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
 
-    // The shape in the world as the object's transform stands now.
+    // The shape in the world as the object's transform stands now. It depends on nothing but
+    // the transform's world pose, the offset and ShapeParameters(): the physics world works it
+    // out again only when one of those changed.
     virtual WorldShape ComputeWorldShape() const = 0;
+    // The collider's own numbers that its shape is made from (a circle's radius, a box's size).
+    virtual Vector2 ShapeParameters() const = 0;
 
     // For a trigger: the colliders inside it as of the last physics step, in creation order.
     const std::vector<Collider2D*>& Contacts() const { return contacts_; }

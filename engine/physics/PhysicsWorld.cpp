@@ -93,23 +93,38 @@ void PhysicsWorld::Refresh() {
     for (uint32_t i = 0; i < colliders_.size(); ++i) {
         const Collider2D& collider = *colliders_[i];
         Placement& placement = placements_[i];
-        CellRange range{};
-        if (collider.Participates()) {
-            const WorldShape shape = collider.ComputeWorldShape();
-            if (!placement.range.IsEmpty() && shape == placement.shape) {
-                range = placement.range;
-            } else if (shape.IsFinite()) {
-                // A shape with a NaN or an infinity overlaps nothing and is left out of the grid.
-                placement.shape = shape;
-                range = grid_.RangeOf(shape.Bounds());
-            }
-        }
+        const CellRange range =
+            collider.Participates() ? CurrentRange(collider, placement) : CellRange{};
         if (range != placement.range || collider.layer != placement.layer) {
             placement.range = range;
             placement.layer = collider.layer;
             grid_.Place(i, range, collider.layer);
         }
     }
+}
+
+CellRange PhysicsWorld::CurrentRange(const Collider2D& collider, Placement& placement) const {
+    const uint64_t poseVersion = collider.GetTransform().WorldPoseVersion();
+    const Vector2 parameters = collider.ShapeParameters();
+    const bool measured = !placement.range.IsEmpty();
+    if (measured && poseVersion == placement.poseVersion && collider.offset == placement.offset &&
+        parameters == placement.shapeParameters) {
+        return placement.range;
+    }
+    placement.poseVersion = poseVersion;
+    placement.offset = collider.offset;
+    placement.shapeParameters = parameters;
+    const WorldShape shape = collider.ComputeWorldShape();
+    // Set again to the same values, or moved and back: the cells are those already known.
+    if (measured && shape == placement.shape) {
+        return placement.range;
+    }
+    // A shape with a NaN or an infinity overlaps nothing and is left out of the grid.
+    if (!shape.IsFinite()) {
+        return {};
+    }
+    placement.shape = shape;
+    return grid_.RangeOf(shape.Bounds());
 }
 
 void PhysicsWorld::FindTouching(uint32_t index, std::vector<uint32_t>& found) {

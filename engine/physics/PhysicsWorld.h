@@ -17,10 +17,11 @@
 //   frame, else at the end of the frame while it is being destroyed (it is gone by the next
 //   step). When the runtime shuts down, nothing is reported.
 // - Queries read the transforms as they stand at the call, not as of the last step: each query
-//   re-reads every collider's shape and rebins only those that changed cells. Results come in
-//   creation order.
-// - A shape is compared with the one read at the last step or query; only a collider whose shape
-//   changed is measured again, and only one that changed cells is moved in the grid.
+//   brings every collider up to date first, as the step does. Results come in creation order.
+// - Bringing a collider up to date compares what its shape is made from (its transform's pose
+//   version, offset, radius or size) with what it was at the last step or query: only a collider
+//   for which one of them changed has its shape worked out again, and only one that changed
+//   cells or layer is moved in the grid.
 #pragma once
 
 #include <cstdint>
@@ -74,11 +75,15 @@ private:
     void Add(Collider2D& collider);
     void Remove(Collider2D& collider, bool reportLeaving);
 
-    // What the world last read of one collider slot: its shape, and the cells and layer that
-    // the grid holds it under. The range is empty while the collider does not participate or
-    // its shape is not finite; the shape is the one measured only while the range is not empty.
+    // What the world last read of one collider slot: its shape and what the shape was worked
+    // out from (the transform's pose version, the offset, the shape's parameters), and the cells
+    // and layer that the grid holds it under. The range is empty while the collider does not
+    // participate or its shape is not finite; the rest is meaningful only while it is not.
     struct Placement {
         WorldShape shape;
+        uint64_t poseVersion = 0;
+        Vector2 offset;
+        Vector2 shapeParameters;
         CellRange range;
         int layer = 0;
     };
@@ -86,6 +91,9 @@ private:
     // Brings every collider's shape and cells up to date, moving in the grid those that changed
     // cells or layer.
     void Refresh();
+    // The cells of a participating collider as it stands now. Its shape is worked out again only
+    // if its transform's pose or its own numbers changed, and measured again only if it moved.
+    CellRange CurrentRange(const Collider2D& collider, Placement& placement) const;
     void Compact();
     int Query(const WorldShape& shape, const ContactFilter& filter, std::vector<Collider2D*>& out);
     // Indices of the colliders that the trigger at `index` holds now, in creation order.

@@ -1,19 +1,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CellRange.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SpatialGrid.h"
+#include "engine/scene/SceneObject.h"
 
-// The grid is kept up to date item by item as colliders move. Whatever sequence of moves got it
-// to its state, it must answer exactly what the items' final places give.
+// The grid is kept up to date item by item as colliders move, and the physics world works a
+// collider's shape out again only when what it is made from changed. Whatever got them to their
+// state, they must answer exactly what the colliders as they stand give.
 
 namespace {
 
 using engine::CellRange;
+using engine::Collider2D;
+using engine::ContactFilter;
+using engine::SceneObject;
 using engine::SpatialGrid;
+using engine::Vector2;
+using engine::Vector3;
 
 struct Placed {
     CellRange range;
@@ -136,6 +149,181 @@ TEST(PhysicsIncrementalGridTest, GrowingCrowdsAndClearingKeepEveryItemFindable) 
     // A new cell size empties the grid too: ranges in the old cells mean nothing any more.
     ASSERT_TRUE(grid.SetCellSize(2.0f));
     ExpectSameAnswers(grid, {}, "after a new cell size");
+}
+
+// A trigger with a circle, a box and a child of a parent around it, each a little apart.
+struct SmallScene {
+    explicit SmallScene(engine::Runtime& runtime)
+        : tower(runtime.CreateObject("tower")),
+          ball(runtime.CreateObject("ball")),
+          box(runtime.CreateObject("box")),
+          parent(runtime.CreateObject("parent")),
+          child(runtime.CreateObject("child", &parent)),
+          towerRange(tower.AddComponent<engine::CircleCollider2D>(1.5f)),
+          ballCircle(ball.AddComponent<engine::CircleCollider2D>(0.5f)),
+          boxShape(box.AddComponent<engine::BoxCollider2D>(Vector2{1.0f, 1.0f})),
+          childCircle(child.AddComponent<engine::CircleCollider2D>(0.5f)) {
+        towerRange.isTrigger = true;
+        // Layer 3 is the one it does not hear.
+        towerRange.triggerMask = ~(1u << 3);
+        ball.GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
+        box.GetTransform().SetPosition({-3.0f, 0.0f, 0.0f});
+        parent.GetTransform().SetPosition({3.0f, 0.0f, 0.0f});
+    }
+
+    // The colliders that are still there, in creation order.
+    std::vector<Collider2D*> Colliders() const {
+        if (ballDestroyed) {
+            return {&towerRange, &boxShape, &childCircle};
+        }
+        return {&towerRange, &ballCircle, &boxShape, &childCircle};
+    }
+
+    SceneObject& tower;
+    SceneObject& ball;
+    SceneObject& box;
+    SceneObject& parent;
+    SceneObject& child;
+    engine::CircleCollider2D& towerRange;
+    engine::CircleCollider2D& ballCircle;
+    engine::BoxCollider2D& boxShape;
+    engine::CircleCollider2D& childCircle;
+    bool ballDestroyed = false;
+};
+
+bool Live(const Collider2D& c) {
+    return c.Participates() && c.ComputeWorldShape().IsFinite();
+}
+
+// Queries over the scene and the trigger's contacts after a step, each against the colliders'
+// shapes worked out from scratch.
+void ExpectPlainAnswers(engine::Runtime& runtime, const SmallScene& scene, const char* what) {
+    const std::vector<Collider2D*> colliders = scene.Colliders();
+    const ContactFilter everything{.layerMask = ~0u, .includeTriggers = true};
+    std::vector<Collider2D*> found;
+    for (float y = -5.0f; y <= 5.0f; y += 0.5f) {
+        for (float x = -5.0f; x <= 5.0f; x += 0.5f) {
+            const engine::WorldShape probe = engine::WorldShape::Circle({x, y}, 0.3f);
+            std::vector<Collider2D*> expected;
+            for (Collider2D* c : colliders) {
+                if (Live(*c) && everything.Accepts(*c) && probe.Overlaps(c->ComputeWorldShape())) {
+                    expected.push_back(c);
+                }
+            }
+            runtime.Physics().OverlapCircle({x, y}, 0.3f, everything, found);
+            ASSERT_EQ(found, expected) << what << ": probe at " << x << ", " << y;
+        }
+    }
+    runtime.Step(1.0f / 60.0f);
+    std::vector<Collider2D*> held;
+    if (scene.towerRange.isTrigger && Live(scene.towerRange)) {
+        const engine::WorldShape range = scene.towerRange.ComputeWorldShape();
+        for (Collider2D* c : colliders) {
+            if (c != &scene.towerRange && Live(*c) &&
+                (scene.towerRange.triggerMask & c->LayerBit()) != 0 &&
+                range.Overlaps(c->ComputeWorldShape())) {
+                held.push_back(c);
+            }
+        }
+    }
+    EXPECT_EQ(scene.towerRange.Contacts(), held) << what;
+}
+
+TEST(PhysicsIncrementalWorldTest, EveryChangeOfWhatAShapeIsMadeFromShowsAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::Runtime&, SmallScene&)> change;
+    };
+    const Case cases[] = {
+        {"moved within its cell",
+         [](auto&, SmallScene& s) {
+             s.ball.GetTransform().SetPosition({0.2f, 3.1f, 0.0f});
+         }},
+        {"moved into the next cells and the range",
+         [](auto&, SmallScene& s) {
+             s.ball.GetTransform().SetPosition({0.0f, 1.8f, 0.0f});
+         }},
+        {"moved across many cells",
+         [](auto&, SmallScene& s) {
+             s.ball.GetTransform().SetPosition({40.0f, -30.0f, 0.0f});
+         }},
+        {"moved away and back between two reads",
+         [](auto& runtime, SmallScene& s) {
+             s.ball.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+             runtime.Step(1.0f / 60.0f);
+             s.ball.GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
+         }},
+        {"carried by its parent",
+         [](auto&, SmallScene& s) {
+             s.parent.GetTransform().SetPosition({1.2f, 0.0f, 0.0f});
+         }},
+        {"swung by its parent's turn",
+         [](auto&, SmallScene& s) {
+             s.childCircle.offset = {0.0f, 1.5f};
+             s.parent.GetTransform().SetRotation(engine::Quaternion::FromZDegrees(90.0f));
+         }},
+        {"grown by its parent's scale",
+         [](auto&, SmallScene& s) {
+             s.parent.GetTransform().SetLocalScale({3.0f, 3.0f, 1.0f});
+         }},
+        {"given another parent", [](auto&, SmallScene& s) { s.child.SetParent(&s.tower); }},
+        {"radius grown", [](auto&, SmallScene& s) { s.ballCircle.radius = 2.0f; }},
+        {"offset moved",
+         [](auto&, SmallScene& s) {
+             s.ballCircle.offset = {0.0f, -2.5f};
+         }},
+        {"box widened",
+         [](auto&, SmallScene& s) {
+             s.boxShape.size = {4.0f, 1.0f};
+         }},
+        {"box turned",
+         [](auto&, SmallScene& s) {
+             s.boxShape.size = {2.6f, 0.2f};
+             s.box.GetTransform().SetPosition({-2.2f, 0.0f, 0.0f});
+             s.box.GetTransform().SetRotation(engine::Quaternion::FromZDegrees(30.0f));
+         }},
+        {"disabled", [](auto&, SmallScene& s) { s.childCircle.SetEnabled(false); }},
+        {"disabled, moved and enabled again",
+         [](auto& runtime, SmallScene& s) {
+             s.ballCircle.SetEnabled(false);
+             runtime.Step(1.0f / 60.0f);
+             s.ball.GetTransform().SetPosition({0.5f, 0.5f, 0.0f});
+             s.ballCircle.SetEnabled(true);
+         }},
+        {"deactivated with its parent", [](auto&, SmallScene& s) { s.parent.SetActive(false); }},
+        {"destroyed",
+         [](auto& runtime, SmallScene& s) {
+             s.parent.GetTransform().SetPosition({1.2f, 0.0f, 0.0f});
+             runtime.Step(1.0f / 60.0f);
+             s.ball.Destroy();
+             s.ballDestroyed = true;
+             runtime.Step(1.0f / 60.0f);
+         }},
+        {"put on a layer the trigger does not hear, where it stands",
+         [](auto& runtime, SmallScene& s) {
+             s.ball.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+             runtime.Step(1.0f / 60.0f);
+             s.ballCircle.layer = 3;
+         }},
+        {"moved to no layer", [](auto&, SmallScene& s) { s.childCircle.layer = 40; }},
+        {"the trigger's own radius grown",
+         [](auto&, SmallScene& s) { s.towerRange.radius = 3.2f; }},
+        {"the trigger no trigger any more",
+         [](auto&, SmallScene& s) {
+             s.towerRange.radius = 3.2f;
+             s.towerRange.isTrigger = false;
+         }},
+    };
+    for (const Case& c : cases) {
+        engine::Runtime runtime{engine::RuntimeOptions{.echoLog = false}};
+        SmallScene scene(runtime);
+        // Everything read once as it was, so that what follows starts from known shapes.
+        ExpectPlainAnswers(runtime, scene, "before the change");
+        c.change(runtime, scene);
+        ExpectPlainAnswers(runtime, scene, c.what);
+        // The next read, with nothing changed since, keeps the answers.
+        ExpectPlainAnswers(runtime, scene, c.what);
+    }
 }
 
 }  // namespace
