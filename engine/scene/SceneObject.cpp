@@ -70,6 +70,11 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     }
     // The subtree's world values now come through another chain.
     transform_.ForgetWorld();
+    // A parent already marked for destruction takes its new child with it at the end of the
+    // frame; kept alive, the child would point at a freed parent.
+    if (parent_ != nullptr && parent_->destroyed_) {
+        Destroy();
+    }
     RefreshActiveInHierarchy();
     if (keepWorld) {
         transform_.SetPosition(position);

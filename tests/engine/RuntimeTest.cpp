@@ -65,3 +65,19 @@ TEST(RuntimeTest, EnableHandlersSeeTheWholeSubtreeActiveAlready) {
     root.SetActive(true);
     EXPECT_TRUE(watcher.childActiveOnEnable);
 }
+
+TEST(RuntimeTest, AnObjectPlacedUnderADyingParentDiesWithIt) {
+    engine::Runtime runtime;
+    engine::SceneObject& doomed = runtime.CreateObject("doomed");
+    engine::SceneObject& mover = runtime.CreateObject("mover");
+    doomed.Destroy();
+    // Both ways into the dying subtree within the frame: created under it, and moved under it.
+    runtime.CreateObject("born", &doomed);
+    mover.SetParent(&doomed);
+    EXPECT_TRUE(mover.IsDestroyed());
+    runtime.Step(1.0f / 60.0f);
+    for (const char* name : {"doomed", "born", "mover"}) {
+        EXPECT_EQ(runtime.FindObject(name), nullptr) << name;
+    }
+    EXPECT_TRUE(runtime.RootObjects().empty());
+}
