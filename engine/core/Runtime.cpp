@@ -38,6 +38,7 @@ Runtime::~Runtime() {
     for (auto& object : objects_) {
         if (object && !object->destroyed_) {
             object->destroyed_ = true;
+            object->RefreshComponentsActive();
             for (auto& c : object->components_) {
                 c->OnDestroy();
             }

@@ -11,18 +11,20 @@ Component::~Component() {
     }
 }
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
-
-bool Component::IsActive() const {
-    return object_ != nullptr && !object_->IsDestroyed() && object_->ActiveInHierarchy();
+Transform& Component::GetTransform() const {
+    return object_->GetTransform();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     return object_->GetRuntime().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle& handle) { object_->GetRuntime().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle& handle) {
+    object_->GetRuntime().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { object_->GetRuntime().Routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    object_->GetRuntime().Routines().StopAll(this);
+}
 
 }  // namespace engine

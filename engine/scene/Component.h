@@ -19,7 +19,9 @@ public:
 
     SceneObject& Object() const { return *object_; }
     Transform& GetTransform() const;
-    bool IsActive() const;
+    // Its object is active in the tree and not destroyed. Kept by the object on every change,
+    // so the frame loop asks each component without reaching into its object.
+    bool IsActive() const { return active_; }
 
     // Runs once per frame, in component creation order, while the object is active in the tree.
     virtual void Tick() {}
@@ -37,6 +39,7 @@ public:
 private:
     friend class SceneObject;
     SceneObject* object_ = nullptr;
+    bool active_ = false;
 };
 
 }  // namespace engine

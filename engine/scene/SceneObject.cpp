@@ -13,11 +13,19 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::RefreshActiveInHierarchy() {
     activeInHierarchy_ = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    RefreshComponentsActive();
     // An inactive child is inactive in the hierarchy whatever its parents do.
     for (SceneObject* child : children_) {
         if (child->activeSelf_) {
             child->RefreshActiveInHierarchy();
         }
+    }
+}
+
+void SceneObject::RefreshComponentsActive() {
+    const bool active = activeInHierarchy_ && !destroyed_;
+    for (auto& c : components_) {
+        c->active_ = active;
     }
 }
 
@@ -42,7 +50,7 @@ void SceneObject::PropagateActiveChange(bool wasActive) {
         if (isActive) {
             c->OnEnable();
         } else {
-            // Like the engines it imitates, deactivation stops the object's routines.
+            // A routine never runs on an inactive object: deactivation stops them.
             c->StopAllRoutines();
             c->OnDisable();
         }
@@ -110,6 +118,7 @@ void SceneObject::Destroy() {
         return;
     }
     destroyed_ = true;
+    RefreshComponentsActive();
     runtime_.ScheduleDestroy(this);
     for (SceneObject* child : children_) {
         child->Destroy();
@@ -118,6 +127,7 @@ void SceneObject::Destroy() {
 
 void SceneObject::Attach(std::unique_ptr<Component> component, bool ticks) {
     component->object_ = this;
+    component->active_ = activeInHierarchy_ && !destroyed_;
     if (ticks) {
         runtime_.RegisterComponent(component.get());
     }

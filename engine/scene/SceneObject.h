@@ -92,6 +92,8 @@ private:
     void PropagateActiveChange(bool wasActive);
     // Recomputes the cached flag of this object and of its active descendants.
     void RefreshActiveInHierarchy();
+    // Tells the components whether they are active now.
+    void RefreshComponentsActive();
     void DetachFromParent();
 
     Runtime& runtime_;

@@ -50,8 +50,10 @@ TEST(RuntimeTest, ComponentsTickWhenTheyOrABaseOverrideTickAndTheirTreeIsActive)
     off.SetActive(false);
     leaf.SetParent(&off);
     EXPECT_FALSE(leaf.ActiveInHierarchy());
+    EXPECT_FALSE(direct.IsActive());
     leaf.SetParent(&root);
     EXPECT_TRUE(leaf.ActiveInHierarchy());
+    EXPECT_TRUE(direct.IsActive());
 }
 
 TEST(RuntimeTest, EnableHandlersSeeTheWholeSubtreeActiveAlready) {
@@ -70,11 +72,13 @@ TEST(RuntimeTest, AnObjectPlacedUnderADyingParentDiesWithIt) {
     engine::Runtime runtime;
     engine::SceneObject& doomed = runtime.CreateObject("doomed");
     engine::SceneObject& mover = runtime.CreateObject("mover");
+    auto& moverTicks = mover.AddComponent<Counter>();
     doomed.Destroy();
     // Both ways into the dying subtree within the frame: created under it, and moved under it.
     runtime.CreateObject("born", &doomed);
     mover.SetParent(&doomed);
     EXPECT_TRUE(mover.IsDestroyed());
+    EXPECT_FALSE(moverTicks.IsActive());
     runtime.Step(1.0f / 60.0f);
     for (const char* name : {"doomed", "born", "mover"}) {
         EXPECT_EQ(runtime.FindObject(name), nullptr) << name;
