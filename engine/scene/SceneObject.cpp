@@ -7,7 +7,7 @@
 namespace engine {
 
 SceneObject::SceneObject(Runtime& runtime, std::string name, int sceneIndex)
-    : runtime_(runtime), name_(std::move(name)), sceneIndex_(sceneIndex), transform_(*this) {}
+    : runtime_(runtime), transform_(*this), name_(std::move(name)), sceneIndex_(sceneIndex) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -96,16 +96,18 @@ private:
     void RefreshComponentsActive();
     void DetachFromParent();
 
+    // What every frame reads comes first and together: the flags, the parent and the transform's
+    // local values and their cache.
     Runtime& runtime_;
-    std::string name_;
-    int sceneIndex_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
     Transform transform_;
+    std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::string name_;
+    int sceneIndex_;
 };
 
 }  // namespace engine

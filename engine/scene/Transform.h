@@ -75,14 +75,16 @@ private:
         kFromWorld = 16,
         kChildKnows = 32,
     };
+    // The flags first, beside the local values: every local change reads them, and most reads
+    // want the position, rotation or scale, so the large maps come last.
     struct WorldCache {
+        std::uint8_t known = 0;  // the Values up to date
         Vector3 position{};
         Quaternion rotation{};
         Vector3 scale = Vector3::One();
+        std::uint64_t positionVersion = 0;
         Affine3 toWorld;
         Affine3 fromWorld;
-        std::uint64_t positionVersion = 0;
-        std::uint8_t known = 0;  // the Values up to date
     };
 
     bool Knows(Value value) const { return (world_.known & value) != 0; }
