@@ -81,6 +81,13 @@ void Transform::SetRotation(Quaternion world) {
     SetLocalRotation(parent ? parent->Rotation().Inverse() * world : world);
 }
 
+void Transform::SetPositionAndRotation(Vector3 world, Quaternion worldRotation) {
+    const Transform* parent = ParentTransform();
+    localPosition_ = parent ? parent->FromWorld().Apply(world) : world;
+    localRotation_ = parent ? parent->Rotation().Inverse() * worldRotation : worldRotation;
+    ForgetWorld();
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
     // The local origin lands on the world position: colliders without an offset ask for it
     // every step.

@@ -37,6 +37,9 @@ public:
     void SetPosition(Vector3 world);
     Quaternion Rotation() const { return Knows(kRotation) ? world_.rotation : ComputeRotation(); }
     void SetRotation(Quaternion world);
+    // Both at once, as SetPosition then SetRotation would leave them, forgetting the world
+    // values once.
+    void SetPositionAndRotation(Vector3 world, Quaternion worldRotation);
     Vector3 LossyScale() const { return Knows(kScale) ? world_.scale : ComputeScale(); }
 
     Vector3 TransformPoint(Vector3 local) const;

@@ -67,8 +67,7 @@ void BulletController::Tick() {
     if (CheckForCollision()) {
         return;
     }
-    UpdatePosition();
-    UpdateRotation();
+    Fly();
 }
 
 // An enemy back in its pool may be lent out again for a new life elsewhere, even within one
@@ -101,20 +100,27 @@ bool BulletController::CheckForCollision() {
     return true;
 }
 
-void BulletController::UpdatePosition() {
+void BulletController::Fly() {
     const engine::Vector2 toTarget = targetPoint_.XY() - position_.XY();
     const float step = setup_->speed * engine::Runtime::Current().GetTime().DeltaTime();
     const float distance = toTarget.Length();
     const engine::Vector2 moved =
         distance <= step ? targetPoint_.XY() : position_.XY() + toTarget * (step / distance);
     position_ = {moved.x, moved.y, position_.z};
-    GetTransform().SetPosition(position_);
+    // Placed and turned in one step: a hundred bullets fly each frame.
+    const engine::Vector2 direction = targetPoint_.XY() - moved;
+    if (direction.SqrLength() > 0.0f) {
+        GetTransform().SetPositionAndRotation(position_,
+                                              engine::Quaternion::LookRotation2D(direction));
+    } else {
+        GetTransform().SetPosition(position_);
+    }
 }
 
 void BulletController::UpdateRotation() {
     const engine::Vector2 direction = targetPoint_.XY() - position_.XY();
     // On the point itself there is no direction to face; the last one stays.
     if (direction.SqrLength() > 0.0f) {
-        GetTransform().SetRotation(engine::Quaternion::LookRotation2D(direction.Normalized()));
+        GetTransform().SetRotation(engine::Quaternion::LookRotation2D(direction));
     }
 }

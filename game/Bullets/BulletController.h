@@ -51,8 +51,10 @@ public:
 private:
     // True when the bullet arrived (and went back to the pool).
     bool CheckForCollision();
-    // Moves toward the target by one frame's flight.
-    void UpdatePosition();
+    // Moves toward the target by one frame's flight, facing it (the last way it faced on the
+    // point itself).
+    void Fly();
+    // Faces the target from where the bullet stands.
     void UpdateRotation();
     void FollowEnemy();
 

@@ -152,6 +152,11 @@ const std::vector<Change>& Changes() {
          }},
         {"arm turned in the world",
          [](Tree& t) { t.arm.GetTransform().SetRotation(Quaternion::FromZDegrees(-140.0f)); }},
+        {"hand placed and turned in the world at once",
+         [](Tree& t) {
+             t.hand.GetTransform().SetPositionAndRotation({-2.0f, 4.0f, 0.5f},
+                                                          Quaternion::FromZDegrees(75.0f));
+         }},
         // Reads between the changes, as systems ticking in one frame do.
         {"chain changes between reads",
          [](Tree& t) {
@@ -224,6 +229,29 @@ TEST(TransformTest, ReparentingKeepingTheWorldPoseKeepsTheCurrentOne) {
     ExpectNear(hand.Position(), at, "position");
     EXPECT_NEAR(hand.Rotation().ZDegrees(), turn, 1e-3f);
     ExpectNear(hand.LossyScale(), scale, "scale");
+}
+
+// Placing and turning at once leaves what placing then turning leaves, under a turned,
+// mirrored and squashed chain.
+TEST(TransformTest, PlacingAndTurningAtOnceEqualsOneThenTheOther) {
+    const Vector3 at{-2.0f, 4.0f, 0.5f};
+    const Quaternion turn = Quaternion::FromZDegrees(75.0f);
+    Tree together;
+    Tree apart;
+    for (Tree* tree : {&together, &apart}) {
+        tree->finger.SetParent(&tree->perch);
+        WarmUp(*tree, Warm::Everything);
+    }
+    together.finger.GetTransform().SetPositionAndRotation(at, turn);
+    apart.finger.GetTransform().SetPosition(at);
+    apart.finger.GetTransform().SetRotation(turn);
+    const Transform& a = together.finger.GetTransform();
+    const Transform& b = apart.finger.GetTransform();
+    EXPECT_EQ(a.LocalPosition(), b.LocalPosition());
+    EXPECT_EQ(a.LocalRotation(), b.LocalRotation());
+    ExpectNear(a.Position(), at, "position");
+    EXPECT_NEAR(a.Rotation().ZDegrees(), 75.0f, 1e-3f);
+    ExpectMatchesChain(together.finger);
 }
 
 TEST(TransformTest, PoseVersionMovesOnlyWithTheChain) {
