@@ -232,26 +232,34 @@ TEST(TransformTest, ReparentingKeepingTheWorldPoseKeepsTheCurrentOne) {
 }
 
 // Placing and turning at once leaves what placing then turning leaves, under a turned,
-// mirrored and squashed chain.
+// mirrored and squashed chain. One tree at a time: a process holds one runtime.
 TEST(TransformTest, PlacingAndTurningAtOnceEqualsOneThenTheOther) {
     const Vector3 at{-2.0f, 4.0f, 0.5f};
     const Quaternion turn = Quaternion::FromZDegrees(75.0f);
-    Tree together;
-    Tree apart;
-    for (Tree* tree : {&together, &apart}) {
-        tree->finger.SetParent(&tree->perch);
-        WarmUp(*tree, Warm::Everything);
-    }
-    together.finger.GetTransform().SetPositionAndRotation(at, turn);
-    apart.finger.GetTransform().SetPosition(at);
-    apart.finger.GetTransform().SetRotation(turn);
-    const Transform& a = together.finger.GetTransform();
-    const Transform& b = apart.finger.GetTransform();
-    EXPECT_EQ(a.LocalPosition(), b.LocalPosition());
-    EXPECT_EQ(a.LocalRotation(), b.LocalRotation());
-    ExpectNear(a.Position(), at, "position");
-    EXPECT_NEAR(a.Rotation().ZDegrees(), 75.0f, 1e-3f);
-    ExpectMatchesChain(together.finger);
+    struct Local {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    auto place = [&](bool together) {
+        Tree tree;
+        tree.finger.SetParent(&tree.perch);
+        WarmUp(tree, Warm::Everything);
+        Transform& finger = tree.finger.GetTransform();
+        if (together) {
+            finger.SetPositionAndRotation(at, turn);
+        } else {
+            finger.SetPosition(at);
+            finger.SetRotation(turn);
+        }
+        ExpectNear(finger.Position(), at, "position");
+        EXPECT_NEAR(finger.Rotation().ZDegrees(), 75.0f, 1e-3f);
+        ExpectMatchesChain(tree.finger);
+        return Local{finger.LocalPosition(), finger.LocalRotation()};
+    };
+    const Local together = place(true);
+    const Local apart = place(false);
+    EXPECT_EQ(together.position, apart.position);
+    EXPECT_EQ(together.rotation, apart.rotation);
 }
 
 TEST(TransformTest, PoseVersionMovesOnlyWithTheChain) {
