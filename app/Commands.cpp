@@ -1,20 +1,20 @@
-#include "Commands.h"
+#include "app/Commands.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <optional>
 
-#include "GameApp.h"
-#include "HeadlessRunner.h"
-#include "RunReport.h"
-#include "bot/PlayBot.h"
-#include "cli/BalanceCommand.h"
+#include "app/GameApp.h"
+#include "app/HeadlessRunner.h"
+#include "app/RunReport.h"
+#include "app/bot/PlayBot.h"
+#include "app/cli/BalanceCommand.h"
+#include "app/sdl/SdlRenderer.h"
+#include "app/sdl/SpriteLibrary.h"
+#include "app/sdl/TextRenderer.h"
+#include "app/sdl/WindowRunner.h"
 #include "engine/camera/Camera.h"
-#include "sdl/SdlRenderer.h"
-#include "sdl/SpriteLibrary.h"
-#include "sdl/TextRenderer.h"
-#include "sdl/WindowRunner.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // game could not do what was asked (bad content, no display, an unwritable file).
 #pragma once
 
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 int RunCommand(const CommandLine& line);
 int RunPlay(const CommandLine& line);

@@ -1,16 +1,16 @@
-#include "GameApp.h"
+#include "app/GameApp.h"
 
 #include <cstdlib>
 
-#include "Systems/LoadingScreen.h"
-#include "Systems/SceneBuilder.h"
-#include "UI/Views/ViewManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/SaveLocation.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/text/Localization.h"
+#include "game/Scene/SceneBuilder.h"
+#include "game/Systems/LoadingScreen.h"
+#include "game/UI/Views/ViewManager.h"
 
 // Loads the game scene a slice per frame: the front end's steps (sprites), then the scene's
 // objects when activation is allowed.

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "Systems/GameContent.h"
-#include "UI/Views/ViewType.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
+#include "game/Scene/GameContent.h"
+#include "game/UI/Views/ViewType.h"
 
 class GameApp {
 public:

@@ -1,8 +1,8 @@
-#include "HeadlessRunner.h"
+#include "app/HeadlessRunner.h"
 
 #include <cmath>
 
-#include "bot/PlayBot.h"
+#include "app/bot/PlayBot.h"
 
 void HeadlessRunner::Run(double seconds) {
     const auto frames = static_cast<int64_t>(std::llround(seconds / kStep));

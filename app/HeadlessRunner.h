@@ -2,7 +2,7 @@
 // same seed on every machine.
 #pragma once
 
-#include "GameApp.h"
+#include "app/GameApp.h"
 
 class PlayBot;
 

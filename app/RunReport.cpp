@@ -1,18 +1,18 @@
-#include "RunReport.h"
+#include "app/RunReport.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "Board/SlotController.h"
-#include "Board/SlotManager.h"
-#include "Bullets/BulletManager.h"
-#include "Coins/MoneyManager.h"
-#include "Drops/DropController.h"
-#include "Drops/DropManager.h"
-#include "Systems/WaveManager.h"
-#include "Tower/TowerController.h"
-#include "Tower/TowerManager.h"
 #include "engine/core/Runtime.h"
+#include "game/Bullet/BulletManager.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Drops/DropController.h"
+#include "game/Drops/DropManager.h"
+#include "game/Slot/SlotController.h"
+#include "game/Slot/SlotManager.h"
+#include "game/Systems/WaveManager.h"
+#include "game/Tower/TowerController.h"
+#include "game/Tower/TowerManager.h"
 
 RunReport RunReport::Collect(engine::Runtime& runtime, uint64_t seed, bool gameSceneLoaded) {
     RunReport report;

@@ -3,13 +3,13 @@
 // with the counter listening. Shows whether a boss kill's shower of coins stays cheap.
 #include <benchmark/benchmark.h>
 
-#include "Coins/CoinController.h"
-#include "Coins/MoneyManager.h"
-#include "Coins/MoneySettings.h"
-#include "Systems/BalanceSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Coins/CoinController.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Coins/MoneySettings.h"
+#include "game/Systems/BalanceSettings.h"
 
 namespace {
 

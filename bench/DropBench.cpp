@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "Drops/DropController.h"
-#include "Drops/DropManager.h"
-#include "Systems/GameContent.h"
-#include "Systems/SceneBuilder.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
+#include "game/Drops/DropController.h"
+#include "game/Drops/DropManager.h"
+#include "game/Scene/GameContent.h"
+#include "game/Scene/SceneBuilder.h"
 
 namespace {
 

@@ -8,20 +8,20 @@
 #include <memory>
 #include <string>
 
-#include "Audio/SoundLibrary.h"
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyEffector.h"
-#include "Enemy/EnemyManager.h"
-#include "Enemy/EnemyMovement.h"
-#include "Enemy/EnemySettings.h"
-#include "Enemy/EnemyStats.h"
-#include "Enemy/EnemyVisuals.h"
-#include "Powerups/PowerupSettings.h"
-#include "Systems/BalanceSettings.h"
-#include "Systems/PathManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyEffector.h"
+#include "game/Enemy/EnemyManager.h"
+#include "game/Enemy/EnemyMovement.h"
+#include "game/Enemy/EnemySettings.h"
+#include "game/Enemy/EnemyStats.h"
+#include "game/Enemy/EnemyVisuals.h"
+#include "game/Powerups/PowerupSettings.h"
+#include "game/Systems/BalanceSettings.h"
+#include "game/Systems/PathManager.h"
 
 namespace {
 

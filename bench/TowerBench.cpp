@@ -8,8 +8,8 @@
 #include <string>
 
 #include "../tests/support/GameScene.h"
-#include "Tower/TowerController.h"
 #include "engine/render/DrawList.h"
+#include "game/Tower/TowerController.h"
 
 namespace {
 

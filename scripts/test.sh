@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
+scripts/check-layers.sh
 jobs=$(nproc)
 cmake --preset ci >/dev/null
 cmake --build build/ci -j"$jobs"

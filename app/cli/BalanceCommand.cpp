@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "Systems/BalanceSettings.h"
-#include "Systems/BalanceTester.h"
+#include "game/Systems/BalanceSettings.h"
+#include "game/Systems/BalanceTester.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sdl/SdlAudio.h"
+#include "app/sdl/SdlAudio.h"
 
 #include <cstring>
 

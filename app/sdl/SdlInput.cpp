@@ -1,7 +1,7 @@
-#include "sdl/SdlInput.h"
+#include "app/sdl/SdlInput.h"
 
+#include "app/sdl/SdlRenderer.h"
 #include "engine/input/EventSystem.h"
-#include "sdl/SdlRenderer.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "sdl/WindowRunner.h"
+#include "app/sdl/WindowRunner.h"
 
 #include <SDL.h>
 
@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "GameApp.h"
+#include "app/GameApp.h"
+#include "app/sdl/SdlAudio.h"
+#include "app/sdl/SdlInput.h"
+#include "app/sdl/SdlRenderer.h"
+#include "app/sdl/SpriteLibrary.h"
+#include "app/sdl/TextRenderer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentBackend.h"
 #include "engine/camera/Camera.h"
-#include "sdl/SdlAudio.h"
-#include "sdl/SdlInput.h"
-#include "sdl/SdlRenderer.h"
-#include "sdl/SpriteLibrary.h"
-#include "sdl/TextRenderer.h"
 
 namespace {
 

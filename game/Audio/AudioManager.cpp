@@ -1,9 +1,9 @@
-#include "Audio/AudioManager.h"
+#include "game/Audio/AudioManager.h"
 
 #include <algorithm>
 
-#include "Audio/SoundData.h"
-#include "Audio/SoundPlayer.h"
+#include "game/Audio/SoundData.h"
+#include "game/Audio/SoundPlayer.h"
 
 // Content refuses a pool of fewer than one; a manager built in code gets at least one player, so
 // there is always one to recycle.

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Audio/AudioSettings.h"
-#include "Systems/Manager.h"
 #include "engine/core/Event.h"
+#include "game/Audio/AudioSettings.h"
+#include "game/Systems/Manager.h"
 
 struct SoundData;
 class SoundPlayer;

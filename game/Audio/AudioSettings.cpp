@@ -1,4 +1,4 @@
-#include "Audio/AudioSettings.h"
+#include "game/Audio/AudioSettings.h"
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/ContentReader.h"

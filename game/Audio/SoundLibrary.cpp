@@ -1,4 +1,4 @@
-#include "Audio/SoundLibrary.h"
+#include "game/Audio/SoundLibrary.h"
 
 #include <set>
 

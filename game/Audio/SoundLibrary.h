@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "Audio/SoundData.h"
 #include "engine/content/ContentResult.h"
+#include "game/Audio/SoundData.h"
 
 namespace engine {
 class ContentObject;

@@ -1,10 +1,10 @@
-#include "Audio/SoundPlayer.h"
+#include "game/Audio/SoundPlayer.h"
 
-#include "Audio/SoundData.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Audio/SoundData.h"
 
 SoundPlayer& SoundPlayer::CreateFromTemplate(engine::SceneObject& parent) {
     engine::SceneObject& object = parent.GetRuntime().CreateObject("Sound Player", &parent);

@@ -1,14 +1,14 @@
-#include "Coins/CoinController.h"
+#include "game/Coins/CoinController.h"
 
-#include "Audio/AudioManager.h"
-#include "Coins/MoneyManager.h"
-#include "Coins/MoneySettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Coins/MoneySettings.h"
 
 namespace Coins {
 

@@ -1,13 +1,13 @@
-#include "Coins/MoneyCheat.h"
+#include "game/Coins/MoneyCheat.h"
 
-#include "Coins/MoneyManager.h"
-#include "Systems/LoadManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Systems/LoadManager.h"
 
 namespace Coins {
 

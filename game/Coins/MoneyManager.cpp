@@ -1,16 +1,16 @@
-#include "Coins/MoneyManager.h"
+#include "game/Coins/MoneyManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 
-#include "Coins/CoinController.h"
-#include "Coins/MoneySettings.h"
-#include "Systems/BalanceSettings.h"
-#include "Tools/DecimalText.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Coins/CoinController.h"
+#include "game/Coins/MoneySettings.h"
+#include "game/Systems/BalanceSettings.h"
+#include "game/Tools/DecimalText.h"
 
 namespace Coins {
 

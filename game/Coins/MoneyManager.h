@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Systems/Manager.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
+#include "game/Systems/Manager.h"
 
 class BalanceSettings;
 

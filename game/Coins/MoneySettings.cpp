@@ -1,8 +1,8 @@
-#include "Coins/MoneySettings.h"
+#include "game/Coins/MoneySettings.h"
 
-#include "Audio/SoundLibrary.h"
 #include "engine/content/ContentReader.h"
 #include "engine/tween/EaseContent.h"
+#include "game/Audio/SoundLibrary.h"
 
 namespace Coins {
 

@@ -1,15 +1,7 @@
-#include "Drops/DropController.h"
+#include "game/Drops/DropController.h"
 
 #include <cmath>
 
-#include "Audio/AudioManager.h"
-#include "Board/SlotManager.h"
-#include "Drops/DropManager.h"
-#include "Drops/DropSettings.h"
-#include "Systems/InputManager.h"
-#include "Tower/TowerManager.h"
-#include "Tower/TowerStats.h"
-#include "UI/Popup.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SortingGroup.h"
@@ -17,6 +9,14 @@
 #include "engine/scene/Transform.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/TweenManager.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Drops/DropManager.h"
+#include "game/Drops/DropSettings.h"
+#include "game/Slot/SlotManager.h"
+#include "game/Systems/InputManager.h"
+#include "game/Tower/TowerManager.h"
+#include "game/Tower/TowerStats.h"
+#include "game/UI/Popup.h"
 
 namespace Drops {
 

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "Drops/DropType.h"
-#include "Powerups/PowerupType.h"
 #include "engine/core/Event.h"
 #include "engine/input/IPointerClickHandler.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
+#include "game/Drops/DropType.h"
+#include "game/Powerups/PowerupType.h"
 
 class Popup;
 struct SoundData;

@@ -1,20 +1,20 @@
-#include "Drops/DropManager.h"
+#include "game/Drops/DropManager.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "Board/SlotManager.h"
-#include "Drops/DropController.h"
-#include "Drops/DropSettings.h"
-#include "Drops/DropType.h"
-#include "Systems/InputManager.h"
-#include "Systems/PathManager.h"
-#include "Tower/TowerManager.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/Drops/DropController.h"
+#include "game/Drops/DropSettings.h"
+#include "game/Drops/DropType.h"
+#include "game/Slot/SlotManager.h"
+#include "game/Systems/InputManager.h"
+#include "game/Systems/PathManager.h"
+#include "game/Tower/TowerManager.h"
 
 namespace Drops {
 

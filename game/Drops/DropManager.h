@@ -20,10 +20,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Powerups/PowerupType.h"
-#include "Systems/Manager.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
+#include "game/Powerups/PowerupType.h"
+#include "game/Systems/Manager.h"
 
 class Popup;
 struct TowerStats;

@@ -1,12 +1,12 @@
-#include "Drops/DropSettings.h"
+#include "game/Drops/DropSettings.h"
 
 #include <utility>
 
-#include "Audio/SoundLibrary.h"
 #include "engine/content/ContentReader.h"
 #include "engine/physics/ContactFilterContent.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/tween/EaseContent.h"
+#include "game/Audio/SoundLibrary.h"
 
 namespace Drops {
 

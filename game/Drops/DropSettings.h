@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "Audio/SoundData.h"
 #include "engine/content/ContentResult.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/ContactFilter.h"
 #include "engine/tween/Ease.h"
+#include "game/Audio/SoundData.h"
 
 class SoundLibrary;
 

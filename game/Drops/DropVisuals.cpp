@@ -1,15 +1,15 @@
-#include "Drops/DropVisuals.h"
+#include "game/Drops/DropVisuals.h"
 
 #include <utility>
 
-#include "Drops/DropController.h"
-#include "Drops/DropSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "game/Drops/DropController.h"
+#include "game/Drops/DropSettings.h"
 
 namespace Drops {
 

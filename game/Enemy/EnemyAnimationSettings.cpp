@@ -1,4 +1,4 @@
-#include "Enemy/EnemyAnimationSettings.h"
+#include "game/Enemy/EnemyAnimationSettings.h"
 
 #include <string_view>
 

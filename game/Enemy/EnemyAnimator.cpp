@@ -1,11 +1,7 @@
-#include "Enemy/EnemyAnimator.h"
+#include "game/Enemy/EnemyAnimator.h"
 
 #include <cmath>
 
-#include "Enemy/EnemyAnimationSettings.h"
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyMovement.h"
-#include "Enemy/EnemySetup.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Random.h"
 #include "engine/render/SortingGroup.h"
@@ -15,6 +11,10 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/TrackEntry.h"
 #include "engine/tween/TweenManager.h"
+#include "game/Enemy/EnemyAnimationSettings.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyMovement.h"
+#include "game/Enemy/EnemySetup.h"
 
 namespace {
 

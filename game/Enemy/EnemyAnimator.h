@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "Enemy/EnemyDirection.h"
-#include "Powerups/PowerupType.h"
 #include "engine/core/Event.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
+#include "game/Enemy/EnemyDirection.h"
+#include "game/Powerups/PowerupType.h"
 
 namespace engine::skeleton {
 class AnimationState;

@@ -1,18 +1,18 @@
-#include "Enemy/EnemyController.h"
+#include "game/Enemy/EnemyController.h"
 
 #include <algorithm>
 
-#include "Audio/AudioManager.h"
-#include "Audio/SoundLibrary.h"
-#include "Enemy/EnemyEffector.h"
-#include "Enemy/EnemyHealth.h"
-#include "Enemy/EnemyMovement.h"
-#include "Enemy/EnemySettings.h"
-#include "Enemy/EnemyVariation.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Enemy/EnemyEffector.h"
+#include "game/Enemy/EnemyHealth.h"
+#include "game/Enemy/EnemyMovement.h"
+#include "game/Enemy/EnemySettings.h"
+#include "game/Enemy/EnemyVariation.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "Enemy/EnemyStats.h"
-#include "Powerups/PowerupSettings.h"
-#include "Powerups/PowerupType.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "game/Enemy/EnemyStats.h"
+#include "game/Powerups/PowerupSettings.h"
+#include "game/Powerups/PowerupType.h"
 
 namespace engine {
 class Collider2D;

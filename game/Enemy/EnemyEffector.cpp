@@ -1,13 +1,13 @@
-#include "Enemy/EnemyEffector.h"
+#include "game/Enemy/EnemyEffector.h"
 
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyManager.h"
-#include "Enemy/EnemyMovement.h"
-#include "Enemy/EnemySettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyManager.h"
+#include "game/Enemy/EnemyMovement.h"
+#include "game/Enemy/EnemySettings.h"
 
 namespace {
 

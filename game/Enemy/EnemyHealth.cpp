@@ -1,4 +1,4 @@
-#include "Enemy/EnemyHealth.h"
+#include "game/Enemy/EnemyHealth.h"
 
 void EnemyHealth::Activate(double value) {
     value_ = value;

@@ -1,15 +1,15 @@
-#include "Enemy/EnemyHealthbar.h"
+#include "game/Enemy/EnemyHealthbar.h"
 
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyHealth.h"
-#include "Enemy/EnemyStats.h"
-#include "Enemy/HealthbarSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyHealth.h"
+#include "game/Enemy/EnemyStats.h"
+#include "game/Enemy/HealthbarSettings.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "Enemy/EnemyManager.h"
+#include "game/Enemy/EnemyManager.h"
 
 #include <algorithm>
 #include <string>
 
-#include "Coins/MoneyManager.h"
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyStats.h"
-#include "Enemy/EnemyVariation.h"
-#include "Systems/BalanceSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyStats.h"
+#include "game/Enemy/EnemyVariation.h"
+#include "game/Systems/BalanceSettings.h"
 
 EnemyManager::EnemyManager(const EnemySettings& enemySettings,
                            const BalanceSettings& balanceSettings,

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Systems/Manager.h"
 #include "engine/core/Event.h"
+#include "game/Systems/Manager.h"
 
 namespace engine {
 class SceneObject;

@@ -1,11 +1,11 @@
-#include "Enemy/EnemyMovement.h"
+#include "game/Enemy/EnemyMovement.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Systems/PathManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Systems/PathManager.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <limits>
 #include <vector>
 
-#include "Enemy/EnemyDirection.h"
-#include "Enemy/EnemySettings.h"
-#include "Enemy/EnemyStats.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
 #include "engine/path/PolylinePath.h"
 #include "engine/scene/Component.h"
+#include "game/Enemy/EnemyDirection.h"
+#include "game/Enemy/EnemySettings.h"
+#include "game/Enemy/EnemyStats.h"
 
 class EnemyMovement : public engine::Component {
 public:

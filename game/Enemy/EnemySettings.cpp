@@ -1,9 +1,9 @@
-#include "Enemy/EnemySettings.h"
+#include "game/Enemy/EnemySettings.h"
 
-#include "Audio/SoundLibrary.h"
 #include "engine/content/ContentReader.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Interpolation.h"
+#include "game/Audio/SoundLibrary.h"
 
 float EnemySettings::GetSpeedOffset(int currentWave, int chaosStart) const {
     const float t =

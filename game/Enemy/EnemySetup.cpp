@@ -1,4 +1,4 @@
-#include "Enemy/EnemySetup.h"
+#include "game/Enemy/EnemySetup.h"
 
 #include "engine/content/ContentReader.h"
 

@@ -1,4 +1,4 @@
-#include "Enemy/EnemyStats.h"
+#include "game/Enemy/EnemyStats.h"
 
 EnemyStats::EnemyStats(double health_, double value_, float speed_, BossType bossType_,
                        std::shared_ptr<const EnemySetup> setup_)

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Enemy/EnemySetup.h"
+#include "game/Enemy/EnemySetup.h"
 
 // Saved and written in content as its integer value.
 enum class BossType { None = 0, Fat = 1, Cop = 2, Hazmat = 3, Tourist = 4 };

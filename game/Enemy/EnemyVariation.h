@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Enemy/EnemyStats.h"
+#include "game/Enemy/EnemyStats.h"
 
 class EnemyVariation {
 public:

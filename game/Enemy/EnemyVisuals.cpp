@@ -1,13 +1,13 @@
-#include "Enemy/EnemyVisuals.h"
+#include "game/Enemy/EnemyVisuals.h"
 
 #include <utility>
 
-#include "Enemy/EnemyAnimator.h"
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyHealthbar.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "game/Enemy/EnemyAnimator.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyHealthbar.h"
 
 using Result = engine::ContentResult<std::shared_ptr<const EnemyVisuals>>;
 

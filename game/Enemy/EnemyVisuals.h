@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "Enemy/EnemyAnimationSettings.h"
-#include "Enemy/HealthbarSettings.h"
 #include "engine/content/ContentResult.h"
+#include "game/Enemy/EnemyAnimationSettings.h"
+#include "game/Enemy/HealthbarSettings.h"
 
 namespace engine {
 class SpriteCatalog;

@@ -1,4 +1,4 @@
-#include "Enemy/HealthbarSettings.h"
+#include "game/Enemy/HealthbarSettings.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "Powerups/PowerupController.h"
+#include "game/Powerups/PowerupController.h"
 
-#include "Board/SlotController.h"
-#include "Tower/TowerController.h"
+#include "game/Slot/SlotController.h"
+#include "game/Tower/TowerController.h"
 
 void PowerupController::SetSlot(SlotController* slot) {
     slot_ = slot;

@@ -4,9 +4,9 @@
 // powerup roster that spawns, drags and saves them comes with the powerups themselves.
 #pragma once
 
-#include "Powerups/PowerupType.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "game/Powerups/PowerupType.h"
 
 class SlotController;
 

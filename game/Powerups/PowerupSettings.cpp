@@ -1,4 +1,4 @@
-#include "Powerups/PowerupSettings.h"
+#include "game/Powerups/PowerupSettings.h"
 
 #include <string>
 

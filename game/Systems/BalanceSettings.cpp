@@ -1,14 +1,14 @@
-#include "Systems/BalanceSettings.h"
+#include "game/Systems/BalanceSettings.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "Tools/Utils.h"
 #include "engine/content/ContentReader.h"
 #include "engine/math/Interpolation.h"
 #include "engine/math/Rounding.h"
+#include "game/Tools/Utils.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "Enemy/EnemyStats.h"
-#include "Enemy/EnemyVariation.h"
-#include "Tower/TierChance.h"
 #include "engine/content/ContentResult.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Vector.h"
+#include "game/Enemy/EnemyStats.h"
+#include "game/Enemy/EnemyVariation.h"
+#include "game/Tower/TierChance.h"
 
 class BalanceSettings {
 public:

@@ -1,7 +1,7 @@
-#include "Systems/BalanceTester.h"
+#include "game/Systems/BalanceTester.h"
 
-#include "Tools/Utils.h"
 #include "engine/core/Runtime.h"
+#include "game/Tools/Utils.h"
 
 std::vector<std::string> BalanceTester::BuildInfo() const {
     std::vector<std::string> lines;

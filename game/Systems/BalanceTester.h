@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Systems/BalanceSettings.h"
+#include "game/Systems/BalanceSettings.h"
 
 class BalanceTester {
 public:

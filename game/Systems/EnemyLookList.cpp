@@ -1,4 +1,4 @@
-#include "Systems/EnemyLookList.h"
+#include "game/Systems/EnemyLookList.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "Enemy/EnemyVariation.h"
+#include "game/Enemy/EnemyVariation.h"
 
 class EnemyStats;
 

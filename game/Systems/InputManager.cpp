@@ -1,4 +1,4 @@
-#include "Systems/InputManager.h"
+#include "game/Systems/InputManager.h"
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"

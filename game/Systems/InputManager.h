@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "Systems/Dragging/DragController.h"
-#include "Systems/Dragging/DragSettings.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/ContactFilter.h"
 #include "engine/scene/Component.h"
+#include "game/Systems/Dragging/DragController.h"
+#include "game/Systems/Dragging/DragSettings.h"
 
 namespace engine {
 class Camera;

@@ -1,9 +1,9 @@
-#include "Systems/LoadManager.h"
+#include "game/Systems/LoadManager.h"
 
-#include "Systems/TimeManager.h"
-#include "UI/Views/ViewManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/EventSystem.h"
+#include "game/Systems/TimeManager.h"
+#include "game/UI/Views/ViewManager.h"
 
 LoadManager::~LoadManager() {
     if (instance_ == this) {

@@ -4,8 +4,8 @@
 // before anyone reads saved state.
 #pragma once
 
-#include "Systems/Manager.h"
 #include "engine/core/Event.h"
+#include "game/Systems/Manager.h"
 
 class LoadManager : public Manager {
 public:

@@ -1,4 +1,4 @@
-#include "Systems/LoadingScreen.h"
+#include "game/Systems/LoadingScreen.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // start, fades itself out and unloads the loading scene.
 #pragma once
 
-#include "Systems/GameContent.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "game/Systems/LoadingScreenSettings.h"
 
 namespace engine {
 class Image;

@@ -1,11 +1,11 @@
-#include "Systems/NormalPlayStart.h"
+#include "game/Systems/NormalPlayStart.h"
 
-#include "Systems/WaveManager.h"
-#include "UI/Starter/WaveStarterBuilder.h"
-#include "UI/Trash.h"
-#include "UI/UIManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Systems/WaveManager.h"
+#include "game/UI/Starter/WaveStarterBuilder.h"
+#include "game/UI/Trash.h"
+#include "game/UI/UIManager.h"
 
 void NormalPlayStart::Tick() {
     if (started_) {

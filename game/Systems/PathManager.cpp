@@ -1,11 +1,11 @@
-#include "Systems/PathManager.h"
+#include "game/Systems/PathManager.h"
 
 #include <string>
 #include <vector>
 
-#include "Enemy/EnemyMovement.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Enemy/EnemyMovement.h"
 
 PathManager::~PathManager() {
     if (computedBy_ != this) {

@@ -4,9 +4,9 @@
 // wave loop, the drops, the wave starter and enemy movement; ScriptLoader initializes it.
 #pragma once
 
-#include "Systems/Manager.h"
 #include "engine/math/Vector.h"
 #include "engine/path/PolylinePath.h"
+#include "game/Systems/Manager.h"
 
 namespace engine {
 class SceneObject;

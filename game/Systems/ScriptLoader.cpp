@@ -1,4 +1,4 @@
-#include "Systems/ScriptLoader.h"
+#include "game/Systems/ScriptLoader.h"
 
 void ScriptLoader::InitializeManagers() {
     for (Manager* manager : managerOrder_) {

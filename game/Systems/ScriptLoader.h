@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Systems/Manager.h"
+#include "game/Systems/Manager.h"
 
 class ScriptLoader : public engine::Component {
 public:

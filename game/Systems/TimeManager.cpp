@@ -1,4 +1,4 @@
-#include "Systems/TimeManager.h"
+#include "game/Systems/TimeManager.h"
 
 #include "engine/core/Runtime.h"
 

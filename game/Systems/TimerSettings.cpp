@@ -1,4 +1,4 @@
-#include "Systems/TimerSettings.h"
+#include "game/Systems/TimerSettings.h"
 
 #include "engine/content/ContentReader.h"
 #include "engine/core/Runtime.h"

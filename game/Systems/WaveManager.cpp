@@ -1,22 +1,22 @@
-#include "Systems/WaveManager.h"
+#include "game/Systems/WaveManager.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyManager.h"
-#include "Enemy/EnemyMovement.h"
-#include "Enemy/EnemySettings.h"
-#include "Systems/BalanceSettings.h"
-#include "Systems/PathManager.h"
-#include "Tools/DecimalText.h"
-#include "UI/Starter/WaveStarter.h"
-#include "UI/Views/ViewManager.h"
-#include "UI/Views/ViewScript.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Rounding.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyManager.h"
+#include "game/Enemy/EnemyMovement.h"
+#include "game/Enemy/EnemySettings.h"
+#include "game/Systems/BalanceSettings.h"
+#include "game/Systems/PathManager.h"
+#include "game/Tools/DecimalText.h"
+#include "game/UI/Starter/WaveStarter.h"
+#include "game/UI/Views/ViewManager.h"
+#include "game/UI/Views/ViewScript.h"
 
 WaveManager::WaveManager(Settings settings, const BalanceSettings& balance, TimerSettings timing)
     : settings_(settings),

@@ -8,13 +8,13 @@
 
 #include <vector>
 
-#include "Systems/EnemyLookList.h"
-#include "Systems/Manager.h"
-#include "Systems/TimerSettings.h"
-#include "Systems/WaveStats.h"
-#include "UI/Views/ViewType.h"
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
+#include "game/Systems/EnemyLookList.h"
+#include "game/Systems/Manager.h"
+#include "game/Systems/TimerSettings.h"
+#include "game/Systems/WaveStats.h"
+#include "game/UI/Views/ViewType.h"
 
 class BalanceSettings;
 class EnemyController;

@@ -1,6 +1,6 @@
-#include "Systems/WaveStats.h"
+#include "game/Systems/WaveStats.h"
 
-#include "Systems/BalanceSettings.h"
+#include "game/Systems/BalanceSettings.h"
 
 WaveStats::WaveStats(const BalanceSettings& balance)
     : balance_(balance),

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Enemy/EnemyStats.h"
+#include "game/Enemy/EnemyStats.h"
 
 class BalanceSettings;
 

@@ -1,11 +1,10 @@
-#include "Tools/CameraScaler.h"
+#include "game/Tools/CameraScaler.h"
 
 #include <algorithm>
 
 #include "engine/scene/SceneObject.h"
 
-float CameraScaler::OrthographicSizeFor(const Settings& settings, int pixelWidth,
-                                        int pixelHeight) {
+float CameraScaler::OrthographicSizeFor(const Settings& settings, int pixelWidth, int pixelHeight) {
     const float width = static_cast<float>(std::max(pixelWidth, 1));
     const float height = static_cast<float>(pixelHeight);
     return std::max(settings.referenceSize * height / width * 0.5f, settings.minConstraint);

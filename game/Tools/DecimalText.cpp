@@ -1,4 +1,4 @@
-#include "Tools/DecimalText.h"
+#include "game/Tools/DecimalText.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Tools/Utils.h"
+#include "game/Tools/Utils.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
-#include "Tower/BulletPoint.h"
+#include "game/Tower/BulletPoint.h"
 
-#include "Tower/TowerSetup.h"
-#include "Tower/TowerStats.h"
+#include "game/Tower/TowerSetup.h"
+#include "game/Tower/TowerStats.h"
 
 BulletPoint::BulletPoint(engine::Transform& spawnPoint, engine::Transform& barrelTransform,
                          engine::Vector2 bulletScale, const PointData& point,

@@ -1,10 +1,10 @@
-#include "Tower/RangeDetector.h"
+#include "game/Tower/RangeDetector.h"
 
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyManager.h"
-#include "Enemy/EnemyMovement.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyManager.h"
+#include "game/Enemy/EnemyMovement.h"
 
 RangeDetector::RangeDetector(engine::Collider2D& rangeCollider, int enemyDetectionLayer)
     : rangeCollider_(rangeCollider) {

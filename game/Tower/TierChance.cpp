@@ -1,4 +1,4 @@
-#include "Tower/TierChance.h"
+#include "game/Tower/TierChance.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,14 +1,14 @@
-#include "Tower/TowerAiming.h"
+#include "game/Tower/TowerAiming.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Enemy/EnemyController.h"
-#include "Tower/TowerSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Tower/TowerSettings.h"
 
 namespace {
 

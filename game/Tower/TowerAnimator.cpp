@@ -1,22 +1,22 @@
-#include "Tower/TowerAnimator.h"
+#include "game/Tower/TowerAnimator.h"
 
 #include <algorithm>
 
-#include "Board/SlotController.h"
-#include "Drops/DropSettings.h"
-#include "Systems/Dragging/DragController.h"
-#include "Systems/Dragging/DragSettings.h"
-#include "Systems/InputManager.h"
-#include "Tower/TowerController.h"
-#include "Tower/TowerDragger.h"
-#include "Tower/TowerLookTint.h"
-#include "Tower/TowerManager.h"
-#include "Tower/TowerSettings.h"
-#include "Tower/TowerTierLabel.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
+#include "game/Drops/DropSettings.h"
+#include "game/Slot/SlotController.h"
+#include "game/Systems/Dragging/DragController.h"
+#include "game/Systems/Dragging/DragSettings.h"
+#include "game/Systems/InputManager.h"
+#include "game/Tower/TowerController.h"
+#include "game/Tower/TowerDragger.h"
+#include "game/Tower/TowerLookTint.h"
+#include "game/Tower/TowerManager.h"
+#include "game/Tower/TowerSettings.h"
+#include "game/Tower/TowerTierLabel.h"
 
 namespace {
 

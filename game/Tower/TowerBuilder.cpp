@@ -1,16 +1,8 @@
-#include "Tower/TowerBuilder.h"
+#include "game/Tower/TowerBuilder.h"
 
 #include <string>
 #include <utility>
 
-#include "Tower/RangeDetector.h"
-#include "Tower/TowerAiming.h"
-#include "Tower/TowerAnimator.h"
-#include "Tower/TowerController.h"
-#include "Tower/TowerDragger.h"
-#include "Tower/TowerLookTint.h"
-#include "Tower/TowerShooting.h"
-#include "Tower/TowerTierLabel.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SortingGroup.h"
@@ -21,6 +13,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Tower/RangeDetector.h"
+#include "game/Tower/TowerAiming.h"
+#include "game/Tower/TowerAnimator.h"
+#include "game/Tower/TowerController.h"
+#include "game/Tower/TowerDragger.h"
+#include "game/Tower/TowerLookTint.h"
+#include "game/Tower/TowerShooting.h"
+#include "game/Tower/TowerTierLabel.h"
 
 namespace {
 

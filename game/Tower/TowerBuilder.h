@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Tower/TowerLooks.h"
-#include "Tower/TowerManager.h"
+#include "game/Tower/TowerLooks.h"
+#include "game/Tower/TowerManager.h"
 
 class TowerController;
 struct TowerSettings;

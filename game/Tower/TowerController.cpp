@@ -1,21 +1,21 @@
-#include "Tower/TowerController.h"
+#include "game/Tower/TowerController.h"
 
 #include <algorithm>
 
-#include "Board/SlotController.h"
-#include "Systems/InputManager.h"
-#include "Tower/RangeDetector.h"
-#include "Tower/TowerAiming.h"
-#include "Tower/TowerAnimator.h"
-#include "Tower/TowerDragger.h"
-#include "Tower/TowerManager.h"
-#include "Tower/TowerSettings.h"
-#include "Tower/TowerShooting.h"
-#include "Tower/TowerTierLabel.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/Slot/SlotController.h"
+#include "game/Systems/InputManager.h"
+#include "game/Tower/RangeDetector.h"
+#include "game/Tower/TowerAiming.h"
+#include "game/Tower/TowerAnimator.h"
+#include "game/Tower/TowerDragger.h"
+#include "game/Tower/TowerManager.h"
+#include "game/Tower/TowerSettings.h"
+#include "game/Tower/TowerShooting.h"
+#include "game/Tower/TowerTierLabel.h"
 
 TowerController::TowerController(const Parts& parts, const TowerSettings& settings)
     : parts_(parts), settings_(settings) {}

@@ -4,11 +4,11 @@
 // TowerManager creates the pooled towers, activates, upgrades and deactivates them.
 #pragma once
 
-#include "Tower/TowerState.h"
-#include "Tower/TowerStats.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "game/Tower/TowerState.h"
+#include "game/Tower/TowerStats.h"
 
 class EnemyController;
 class RangeDetector;

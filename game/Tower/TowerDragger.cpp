@@ -1,18 +1,18 @@
-#include "Tower/TowerDragger.h"
+#include "game/Tower/TowerDragger.h"
 
 #include <limits>
 
-#include "Audio/AudioManager.h"
-#include "Board/SlotController.h"
-#include "Board/SlotManager.h"
-#include "Systems/Dragging/DragController.h"
-#include "Systems/InputManager.h"
-#include "Tower/TowerAnimator.h"
-#include "Tower/TowerController.h"
-#include "Tower/TowerManager.h"
-#include "Tower/TowerSettings.h"
-#include "UI/Trash.h"
-#include "UI/UIManager.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Slot/SlotController.h"
+#include "game/Slot/SlotManager.h"
+#include "game/Systems/Dragging/DragController.h"
+#include "game/Systems/InputManager.h"
+#include "game/Tower/TowerAnimator.h"
+#include "game/Tower/TowerController.h"
+#include "game/Tower/TowerManager.h"
+#include "game/Tower/TowerSettings.h"
+#include "game/UI/Trash.h"
+#include "game/UI/UIManager.h"
 
 namespace {
 

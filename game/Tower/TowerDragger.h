@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "Systems/Dragging/IDraggable.h"
 #include "engine/core/Event.h"
 #include "engine/input/IPointerDownHandler.h"
 #include "engine/input/IPointerUpHandler.h"
 #include "engine/scene/Component.h"
+#include "game/Systems/Dragging/IDraggable.h"
 
 class DragController;
 class SlotController;

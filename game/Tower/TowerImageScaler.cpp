@@ -1,10 +1,8 @@
-#include "Tower/TowerImageScaler.h"
+#include "game/Tower/TowerImageScaler.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "Tower/TowerManager.h"
-#include "Tower/TowerSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Transform.h"
@@ -12,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Tower/TowerManager.h"
+#include "game/Tower/TowerSettings.h"
 
 TowerImageScaler::~TowerImageScaler() = default;
 

@@ -1,4 +1,4 @@
-#include "Tower/TowerLookTint.h"
+#include "game/Tower/TowerLookTint.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "Tower/TowerLooks.h"
+#include "game/Tower/TowerLooks.h"
 
 #include <utility>
 

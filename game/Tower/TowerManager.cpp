@@ -1,27 +1,27 @@
-#include "Tower/TowerManager.h"
+#include "game/Tower/TowerManager.h"
 
 #include <algorithm>
 #include <string>
 
-#include "Board/SlotController.h"
-#include "Board/SlotManager.h"
-#include "Coins/MoneyManager.h"
-#include "Drops/DropManager.h"
-#include "Systems/BalanceSettings.h"
-#include "Systems/InputManager.h"
-#include "Systems/LoadManager.h"
-#include "Systems/WaveManager.h"
-#include "Tools/Utils.h"
-#include "Tower/TowerAnimator.h"
-#include "Tower/TowerController.h"
-#include "Tower/TowerDragger.h"
-#include "Tower/TowerSettings.h"
-#include "UI/Views/ViewManager.h"
-#include "UI/Views/ViewScript.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Drops/DropManager.h"
+#include "game/Slot/SlotController.h"
+#include "game/Slot/SlotManager.h"
+#include "game/Systems/BalanceSettings.h"
+#include "game/Systems/InputManager.h"
+#include "game/Systems/LoadManager.h"
+#include "game/Systems/WaveManager.h"
+#include "game/Tools/Utils.h"
+#include "game/Tower/TowerAnimator.h"
+#include "game/Tower/TowerController.h"
+#include "game/Tower/TowerDragger.h"
+#include "game/Tower/TowerSettings.h"
+#include "game/UI/Views/ViewManager.h"
+#include "game/UI/Views/ViewScript.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Systems/Manager.h"
-#include "Tower/TowerSetup.h"
-#include "Tower/TowerStats.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
+#include "game/Systems/Manager.h"
+#include "game/Tower/TowerSetup.h"
+#include "game/Tower/TowerStats.h"
 
 class BalanceSettings;
 class TierChance;

@@ -1,4 +1,4 @@
-#include "Tower/TowerSettings.h"
+#include "game/Tower/TowerSettings.h"
 
 #include <string>
 

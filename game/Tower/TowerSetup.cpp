@@ -1,12 +1,12 @@
-#include "Tower/TowerSetup.h"
+#include "game/Tower/TowerSetup.h"
 
 #include <algorithm>
 #include <charconv>
 #include <system_error>
 
-#include "Bullets/BulletLibrary.h"
-#include "Tower/TowerLooks.h"
 #include "engine/content/ContentReader.h"
+#include "game/Bullet/BulletLibrary.h"
+#include "game/Tower/TowerLooks.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "Tower/TowerShooting.h"
+#include "game/Tower/TowerShooting.h"
 
 #include <string>
 
-#include "Audio/AudioManager.h"
-#include "Bullets/BulletController.h"
-#include "Bullets/BulletManager.h"
-#include "Bullets/BulletSetup.h"
-#include "Enemy/EnemyController.h"
-#include "Tower/TowerAnimator.h"
-#include "Tower/TowerSetup.h"
-#include "Tower/TowerStats.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Bullet/BulletController.h"
+#include "game/Bullet/BulletManager.h"
+#include "game/Bullet/BulletSetup.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Tower/TowerAnimator.h"
+#include "game/Tower/TowerSetup.h"
+#include "game/Tower/TowerStats.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "Powerups/PowerupType.h"
-#include "Tower/BulletPoint.h"
 #include "engine/scene/Component.h"
+#include "game/Powerups/PowerupType.h"
+#include "game/Tower/BulletPoint.h"
 
 class EnemyController;
 class TowerAnimator;

@@ -1,4 +1,4 @@
-#include "Tower/TowerTierLabel.h"
+#include "game/Tower/TowerTierLabel.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "UI/LocalizedLabel.h"
+#include "game/UI/LocalizedLabel.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/text/Localization.h"
@@ -11,4 +11,6 @@ LocalizedLabel::LocalizedLabel(engine::Text& label, std::string term)
     Refresh();
 }
 
-void LocalizedLabel::Refresh() { label_.text = engine::Runtime::Current().Texts().Text(term_); }
+void LocalizedLabel::Refresh() {
+    label_.text = engine::Runtime::Current().Texts().Text(term_);
+}

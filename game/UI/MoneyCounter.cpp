@@ -1,10 +1,5 @@
-#include "UI/MoneyCounter.h"
+#include "game/UI/MoneyCounter.h"
 
-#include "Coins/MoneyCheat.h"
-#include "Coins/MoneyManager.h"
-#include "Coins/MoneySettings.h"
-#include "Tools/Utils.h"
-#include "UI/ShadowText.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
@@ -12,6 +7,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Coins/MoneyCheat.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Coins/MoneySettings.h"
+#include "game/Tools/Utils.h"
+#include "game/UI/ShadowText.h"
 
 namespace UI {
 

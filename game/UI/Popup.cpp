@@ -1,10 +1,10 @@
-#include "UI/Popup.h"
+#include "game/UI/Popup.h"
 
-#include "UI/ShadowText.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Localization.h"
+#include "game/UI/ShadowText.h"
 
 const int32_t Popup::ShowAnimation = engine::Animator::StringToHash("Show");
 const int32_t Popup::HideAnimation = engine::Animator::StringToHash("Hide");

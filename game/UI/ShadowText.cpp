@@ -1,4 +1,4 @@
-#include "UI/ShadowText.h"
+#include "game/UI/ShadowText.h"
 
 #include "engine/ui/Text.h"
 

@@ -1,13 +1,13 @@
-#include "UI/Trash.h"
+#include "game/UI/Trash.h"
 
-#include "Audio/AudioManager.h"
-#include "Tower/TowerManager.h"
-#include "UI/TrashSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Tower/TowerManager.h"
+#include "game/UI/TrashSettings.h"
 
 Trash::Trash(engine::Image& image, const TrashSettings& settings)
     : image_(image), settings_(settings) {}

@@ -1,10 +1,10 @@
-#include "UI/TrashSettings.h"
+#include "game/UI/TrashSettings.h"
 
 #include <string>
 
-#include "Audio/SoundLibrary.h"
 #include "engine/content/ContentReader.h"
 #include "engine/tween/EaseContent.h"
+#include "game/Audio/SoundLibrary.h"
 
 engine::ContentResult<TrashSettings> TrashSettings::Load(
     const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {

@@ -1,8 +1,8 @@
-#include "UI/UIManager.h"
+#include "game/UI/UIManager.h"
 
-#include "UI/Buttons/BuyTowerButton.h"
-#include "UI/Popup.h"
-#include "UI/Trash.h"
+#include "game/UI/Buttons/BuyTowerButton.h"
+#include "game/UI/Popup.h"
+#include "game/UI/Trash.h"
 
 UIManager::~UIManager() {
     if (instance_ == this) {

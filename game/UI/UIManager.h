@@ -3,7 +3,7 @@
 // sequence after the view manager and the managers whose state the HUD shows.
 #pragma once
 
-#include "Systems/Manager.h"
+#include "game/Systems/Manager.h"
 
 class Popup;
 class Trash;

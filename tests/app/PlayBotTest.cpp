@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "Board/SlotController.h"
-#include "Coins/MoneyManager.h"
-#include "GameApp.h"
-#include "HeadlessRunner.h"
-#include "RunReport.h"
-#include "Systems/WaveManager.h"
-#include "Tower/TowerController.h"
-#include "Tower/TowerManager.h"
-#include "bot/PlayBot.h"
+#include "app/GameApp.h"
+#include "app/HeadlessRunner.h"
+#include "app/RunReport.h"
+#include "app/bot/PlayBot.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Slot/SlotController.h"
+#include "game/Systems/WaveManager.h"
+#include "game/Tower/TowerController.h"
+#include "game/Tower/TowerManager.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/sdl/SdlAudio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "sdl/SdlAudio.h"
 
 namespace {
 

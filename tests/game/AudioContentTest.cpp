@@ -7,12 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "Audio/AudioManager.h"
-#include "Audio/AudioSettings.h"
-#include "Audio/SoundLibrary.h"
-#include "Audio/SoundPlayer.h"
-#include "Systems/GameContent.h"
-#include "Systems/SceneBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/VoiceMixer.h"
@@ -20,6 +14,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Audio/AudioSettings.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Audio/SoundPlayer.h"
+#include "game/Scene/GameContent.h"
+#include "game/Scene/SceneBuilder.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;

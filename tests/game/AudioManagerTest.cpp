@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "Audio/AudioManager.h"
-#include "Audio/SoundData.h"
-#include "Audio/SoundPlayer.h"
-#include "Systems/TimeManager.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Audio/SoundData.h"
+#include "game/Audio/SoundPlayer.h"
+#include "game/Systems/TimeManager.h"
 
 namespace {
 

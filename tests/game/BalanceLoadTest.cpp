@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Systems/BalanceSettings.h"
+#include "game/Systems/BalanceSettings.h"
 #include "tests/game/BalanceFixture.h"
 
 TEST(BalanceLoadTest, ReadsEveryFieldAndTheFilesItNames) {

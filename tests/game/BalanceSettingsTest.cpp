@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Systems/BalanceSettings.h"
+#include "game/Systems/BalanceSettings.h"
 
 TEST(BalanceSettingsTest, ConstructorDefaults) {
     BalanceSettings balance;

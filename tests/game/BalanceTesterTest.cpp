@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Systems/BalanceTester.h"
 #include "engine/core/Runtime.h"
+#include "game/Systems/BalanceTester.h"
 #include "tests/game/BalanceFixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "Tower/TierChance.h"
 #include "engine/core/Runtime.h"
+#include "game/Tower/TierChance.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // before bullets look for them within a frame, as in the game scene.
 #pragma once
 
-#include "Bullets/BulletController.h"
-#include "Bullets/BulletManager.h"
-#include "Bullets/BulletSetup.h"
 #include "EnemyFixture.h"
 #include "engine/render/SpriteCatalog.h"
+#include "game/Bullet/BulletController.h"
+#include "game/Bullet/BulletManager.h"
+#include "game/Bullet/BulletSetup.h"
 
 struct BulletFixture : EnemyFixture {
     engine::SpriteCatalog sprites = Catalog();

@@ -4,15 +4,15 @@
 #include <set>
 #include <string>
 
-#include "Bullets/BulletController.h"
-#include "Bullets/BulletManager.h"
-#include "Bullets/BulletSetup.h"
-#include "Systems/GameContent.h"
-#include "Systems/SceneBuilder.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Bullet/BulletController.h"
+#include "game/Bullet/BulletManager.h"
+#include "game/Bullet/BulletSetup.h"
+#include "game/Scene/GameContent.h"
+#include "game/Scene/SceneBuilder.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <fstream>
 #include <string>
 
-#include "Audio/SoundLibrary.h"
 #include "BulletFixture.h"
-#include "Bullets/BulletLibrary.h"
-#include "Enemy/EnemyEffector.h"
-#include "Enemy/EnemyHealth.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Bullet/BulletLibrary.h"
+#include "game/Enemy/EnemyEffector.h"
+#include "game/Enemy/EnemyHealth.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -4,8 +4,6 @@
 #include <fstream>
 #include <string>
 
-#include "UI/Buttons/ButtonSettings.h"
-#include "UI/Buttons/PressableButton.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
@@ -13,6 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/UI/Buttons/ButtonSettings.h"
+#include "game/UI/Buttons/PressableButton.h"
 #include "tests/support/TempDir.h"
 
 namespace {

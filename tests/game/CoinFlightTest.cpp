@@ -4,13 +4,13 @@
 #include <set>
 #include <vector>
 
-#include "Audio/AudioManager.h"
-#include "Audio/SoundLibrary.h"
-#include "Audio/SoundPlayer.h"
 #include "MoneyFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Audio/SoundPlayer.h"
 
 using Coins::CoinController;
 using Coins::MoneyManager;

@@ -7,11 +7,6 @@
 
 #include <unistd.h>
 
-#include "Audio/SoundLibrary.h"
-#include "Systems/Dragging/DragController.h"
-#include "Systems/Dragging/DragSettings.h"
-#include "Systems/Dragging/IDraggable.h"
-#include "Systems/InputManager.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/EventSystem.h"
@@ -20,6 +15,11 @@
 #include "engine/input/InputDriver.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Systems/Dragging/DragController.h"
+#include "game/Systems/Dragging/DragSettings.h"
+#include "game/Systems/Dragging/IDraggable.h"
+#include "game/Systems/InputManager.h"
 
 namespace {
 

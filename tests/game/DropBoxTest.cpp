@@ -4,12 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "Drops/DropController.h"
-#include "Drops/DropManager.h"
-#include "Drops/DropSettings.h"
-#include "Drops/DropVisuals.h"
-#include "Systems/GameContent.h"
-#include "Tower/TowerStats.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SortingGroup.h"
@@ -17,6 +11,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "game/Drops/DropController.h"
+#include "game/Drops/DropManager.h"
+#include "game/Drops/DropSettings.h"
+#include "game/Drops/DropVisuals.h"
+#include "game/Scene/GameContent.h"
+#include "game/Tower/TowerStats.h"
 
 namespace {
 

@@ -13,16 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "Audio/AudioManager.h"
-#include "Audio/SoundPlayer.h"
-#include "Board/SlotController.h"
-#include "Board/SlotManager.h"
-#include "Drops/DropController.h"
-#include "Drops/DropManager.h"
-#include "Systems/GameContent.h"
-#include "Systems/SceneBuilder.h"
-#include "Tower/TowerController.h"
-#include "Tower/TowerManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
@@ -31,6 +21,16 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/SqliteStore.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Audio/SoundPlayer.h"
+#include "game/Drops/DropController.h"
+#include "game/Drops/DropManager.h"
+#include "game/Scene/GameContent.h"
+#include "game/Scene/SceneBuilder.h"
+#include "game/Slot/SlotController.h"
+#include "game/Slot/SlotManager.h"
+#include "game/Tower/TowerController.h"
+#include "game/Tower/TowerManager.h"
 
 class DropGame {
 public:

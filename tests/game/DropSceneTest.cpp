@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "Coins/MoneyManager.h"
 #include "DropGame.h"
-#include "Drops/DropSettings.h"
-#include "Drops/DropType.h"
-#include "Tower/TowerStats.h"
-#include "UI/Popup.h"
-#include "UI/UIManager.h"
 #include "engine/camera/Camera.h"
 #include "engine/scene/Transform.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Drops/DropSettings.h"
+#include "game/Drops/DropType.h"
+#include "game/Tower/TowerStats.h"
+#include "game/UI/Popup.h"
+#include "game/UI/UIManager.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
-#include "Audio/AudioManager.h"
-#include "Audio/SoundData.h"
-#include "Audio/SoundPlayer.h"
 #include "EnemyFixture.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Audio/SoundData.h"
+#include "game/Audio/SoundPlayer.h"
 
 namespace {
 

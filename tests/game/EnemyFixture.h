@@ -7,22 +7,22 @@
 #include <cmath>
 #include <vector>
 
-#include "Audio/SoundLibrary.h"
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyEffector.h"
-#include "Enemy/EnemyHealth.h"
-#include "Enemy/EnemyManager.h"
-#include "Enemy/EnemyMovement.h"
-#include "Enemy/EnemySettings.h"
-#include "Enemy/EnemyStats.h"
-#include "Enemy/EnemyVariation.h"
-#include "Powerups/PowerupSettings.h"
-#include "Systems/BalanceSettings.h"
-#include "Systems/PathManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyEffector.h"
+#include "game/Enemy/EnemyHealth.h"
+#include "game/Enemy/EnemyManager.h"
+#include "game/Enemy/EnemyMovement.h"
+#include "game/Enemy/EnemySettings.h"
+#include "game/Enemy/EnemyStats.h"
+#include "game/Enemy/EnemyVariation.h"
+#include "game/Powerups/PowerupSettings.h"
+#include "game/Systems/BalanceSettings.h"
+#include "game/Systems/PathManager.h"
 
 struct EnemyFixture {
     // A power of two, so that timers step exactly.

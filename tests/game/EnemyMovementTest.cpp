@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "Enemy/EnemyMovement.h"
-#include "Enemy/EnemySettings.h"
-#include "Enemy/EnemyStats.h"
-#include "Systems/PathManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Enemy/EnemyMovement.h"
+#include "game/Enemy/EnemySettings.h"
+#include "game/Enemy/EnemyStats.h"
+#include "game/Systems/PathManager.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "Coins/MoneyManager.h"
 #include "EnemyFixture.h"
 #include "MoneyFixture.h"
+#include "game/Coins/MoneyManager.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include <filesystem>
 
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyManager.h"
-#include "Enemy/EnemyMovement.h"
-#include "Systems/GameContent.h"
-#include "Systems/PathManager.h"
-#include "Systems/SceneBuilder.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyManager.h"
+#include "game/Enemy/EnemyMovement.h"
+#include "game/Scene/GameContent.h"
+#include "game/Scene/SceneBuilder.h"
+#include "game/Systems/PathManager.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "Systems/InputManager.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Systems/InputManager.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "Coins/MoneyCheat.h"
 #include "MoneyFixture.h"
-#include "Systems/LoadManager.h"
-#include "UI/MoneyCounter.h"
-#include "UI/ShadowText.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Coins/MoneyCheat.h"
+#include "game/Systems/LoadManager.h"
+#include "game/UI/MoneyCounter.h"
+#include "game/UI/ShadowText.h"
 
 using Coins::MoneyManager;
 using UI::MoneyCounter;

@@ -7,13 +7,13 @@
 #include <functional>
 #include <vector>
 
-#include "Coins/CoinController.h"
-#include "Coins/MoneyManager.h"
-#include "Coins/MoneySettings.h"
-#include "Systems/BalanceSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Coins/CoinController.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Coins/MoneySettings.h"
+#include "game/Systems/BalanceSettings.h"
 
 struct MoneyFixture {
     static constexpr float kFrame = 1.0f / 60.0f;

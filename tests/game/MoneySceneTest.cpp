@@ -3,13 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include "Coins/CoinController.h"
-#include "Coins/MoneyManager.h"
-#include "Systems/GameContent.h"
-#include "Systems/SceneBuilder.h"
-#include "Tools/Utils.h"
-#include "UI/MoneyCounter.h"
-#include "UI/ShadowText.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/InputDriver.h"
@@ -17,6 +10,13 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Coins/CoinController.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Scene/GameContent.h"
+#include "game/Scene/SceneBuilder.h"
+#include "game/Tools/Utils.h"
+#include "game/UI/MoneyCounter.h"
+#include "game/UI/ShadowText.h"
 
 namespace {
 

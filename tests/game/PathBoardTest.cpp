@@ -4,8 +4,6 @@
 #include <numbers>
 #include <string>
 
-#include "Systems/BoardBuilder.h"
-#include "Systems/BoardLayout.h"
 #include "engine/content/ContentReader.h"
 #include "engine/core/Runtime.h"
 #include "engine/path/PolylinePath.h"
@@ -15,6 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Scene/BoardBuilder.h"
+#include "game/Scene/BoardLayout.h"
 
 namespace {
 

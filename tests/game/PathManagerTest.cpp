@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "Enemy/EnemyMovement.h"
-#include "Systems/BoardBuilder.h"
-#include "Systems/BoardLayout.h"
-#include "Systems/PathManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Enemy/EnemyMovement.h"
+#include "game/Scene/BoardBuilder.h"
+#include "game/Scene/BoardLayout.h"
+#include "game/Systems/PathManager.h"
 
 namespace {
 

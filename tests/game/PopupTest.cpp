@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "Systems/TimeManager.h"
-#include "UI/Popup.h"
-#include "UI/ShadowText.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Text.h"
+#include "game/Systems/TimeManager.h"
+#include "game/UI/Popup.h"
+#include "game/UI/ShadowText.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "Powerups/PowerupController.h"
 #include "SlotFixture.h"
-#include "Tower/TowerController.h"
-#include "Tower/TowerSettings.h"
-#include "Tower/TowerShooting.h"
+#include "game/Powerups/PowerupController.h"
+#include "game/Tower/TowerController.h"
+#include "game/Tower/TowerSettings.h"
+#include "game/Tower/TowerShooting.h"
 
 namespace {
 

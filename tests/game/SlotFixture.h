@@ -8,14 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Board/SlotAnimator.h"
-#include "Board/SlotController.h"
-#include "Board/SlotManager.h"
-#include "Board/SlotSettings.h"
-#include "Coins/CoinController.h"
-#include "Coins/MoneyManager.h"
-#include "Coins/MoneySettings.h"
-#include "Systems/BalanceSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Runtime.h"
@@ -23,6 +15,14 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/Coins/CoinController.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Coins/MoneySettings.h"
+#include "game/Slot/SlotAnimator.h"
+#include "game/Slot/SlotController.h"
+#include "game/Slot/SlotManager.h"
+#include "game/Slot/SlotSettings.h"
+#include "game/Systems/BalanceSettings.h"
 
 struct SlotFixture {
     static constexpr float kFrame = 1.0f / 60.0f;

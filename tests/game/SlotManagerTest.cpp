@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Powerups/PowerupController.h"
 #include "SlotFixture.h"
-#include "Tools/DecimalText.h"
+#include "game/Powerups/PowerupController.h"
+#include "game/Tools/DecimalText.h"
 
 namespace {
 

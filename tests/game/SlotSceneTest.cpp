@@ -3,18 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include "Board/SlotController.h"
-#include "Board/SlotManager.h"
-#include "Coins/MoneyManager.h"
-#include "Systems/GameContent.h"
-#include "Systems/SceneBuilder.h"
-#include "Systems/TimeManager.h"
-#include "UI/Buttons/BuyPlotButton.h"
-#include "UI/Buttons/PressableButton.h"
-#include "UI/Popup.h"
-#include "UI/ShadowText.h"
-#include "UI/Views/BuyPlotView.h"
-#include "UI/Views/ViewManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
 #include "engine/render/SpriteCatalog.h"
@@ -22,6 +10,18 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Scene/GameContent.h"
+#include "game/Scene/SceneBuilder.h"
+#include "game/Slot/SlotController.h"
+#include "game/Slot/SlotManager.h"
+#include "game/Systems/TimeManager.h"
+#include "game/UI/Buttons/BuyPlotButton.h"
+#include "game/UI/Buttons/PressableButton.h"
+#include "game/UI/Popup.h"
+#include "game/UI/ShadowText.h"
+#include "game/UI/Views/BuyPlotView.h"
+#include "game/UI/Views/ViewManager.h"
 
 namespace {
 

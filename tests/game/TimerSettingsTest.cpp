@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Systems/TimerSettings.h"
 #include "engine/core/Runtime.h"
+#include "game/Systems/TimerSettings.h"
 #include "tests/game/BalanceFixture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "Tower/TowerAiming.h"
 #include "TowerFixture.h"
 #include "engine/math/Quaternion.h"
+#include "game/Tower/TowerAiming.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "Drops/DropSettings.h"
 #include "TowerFixture.h"
 #include "engine/math/Quaternion.h"
 #include "engine/tween/TweenManager.h"
+#include "game/Drops/DropSettings.h"
 
 namespace {
 

@@ -6,16 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "Tower/RangeDetector.h"
-#include "Tower/TowerAnimator.h"
-#include "Tower/TowerBuilder.h"
-#include "Tower/TowerController.h"
-#include "Tower/TowerLookTint.h"
-#include "Tower/TowerLooks.h"
-#include "Tower/TowerSettings.h"
-#include "Tower/TowerSetup.h"
-#include "Tower/TowerStats.h"
-#include "Tower/TowerTierLabel.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/DrawList.h"
@@ -23,6 +13,16 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/Tower/RangeDetector.h"
+#include "game/Tower/TowerAnimator.h"
+#include "game/Tower/TowerBuilder.h"
+#include "game/Tower/TowerController.h"
+#include "game/Tower/TowerLookTint.h"
+#include "game/Tower/TowerLooks.h"
+#include "game/Tower/TowerSettings.h"
+#include "game/Tower/TowerSetup.h"
+#include "game/Tower/TowerStats.h"
+#include "game/Tower/TowerTierLabel.h"
 #include "tests/support/TempDir.h"
 
 namespace {

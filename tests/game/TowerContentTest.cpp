@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 
-#include "Audio/SoundLibrary.h"
-#include "Bullets/BulletLibrary.h"
-#include "Tower/TowerLooks.h"
-#include "Tower/TowerSettings.h"
-#include "Tower/TowerSetup.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Bullet/BulletLibrary.h"
+#include "game/Tower/TowerLooks.h"
+#include "game/Tower/TowerSettings.h"
+#include "game/Tower/TowerSetup.h"
 #include "tests/support/TempDir.h"
 
 namespace {

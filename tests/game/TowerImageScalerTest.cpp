@@ -2,12 +2,6 @@
 
 #include <vector>
 
-#include "Systems/BalanceSettings.h"
-#include "Tower/TowerController.h"
-#include "Tower/TowerImageScaler.h"
-#include "Tower/TowerManager.h"
-#include "Tower/TowerSettings.h"
-#include "Tower/TowerSetup.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
@@ -15,6 +9,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Systems/BalanceSettings.h"
+#include "game/Tower/TowerController.h"
+#include "game/Tower/TowerImageScaler.h"
+#include "game/Tower/TowerManager.h"
+#include "game/Tower/TowerSettings.h"
+#include "game/Tower/TowerSetup.h"
 
 namespace {
 

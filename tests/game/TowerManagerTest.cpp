@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "Drops/DropManager.h"
-#include "Drops/DropSettings.h"
-#include "Systems/LoadManager.h"
-#include "Systems/TimerSettings.h"
-#include "Systems/WaveManager.h"
 #include "TowerFixture.h"
+#include "game/Drops/DropManager.h"
+#include "game/Drops/DropSettings.h"
+#include "game/Systems/LoadManager.h"
+#include "game/Systems/TimerSettings.h"
+#include "game/Systems/WaveManager.h"
 
 namespace {
 

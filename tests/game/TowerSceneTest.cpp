@@ -3,23 +3,23 @@
 #include <memory>
 #include <string>
 
-#include "Board/SlotController.h"
-#include "Board/SlotManager.h"
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyHealth.h"
-#include "Enemy/EnemyManager.h"
-#include "Systems/GameContent.h"
-#include "Systems/PathManager.h"
-#include "Systems/SceneBuilder.h"
-#include "Tower/TowerController.h"
-#include "Tower/TowerDragger.h"
-#include "Tower/TowerManager.h"
-#include "Tower/TowerShooting.h"
-#include "UI/Views/ViewManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyHealth.h"
+#include "game/Enemy/EnemyManager.h"
+#include "game/Scene/GameContent.h"
+#include "game/Scene/SceneBuilder.h"
+#include "game/Slot/SlotController.h"
+#include "game/Slot/SlotManager.h"
+#include "game/Systems/PathManager.h"
+#include "game/Tower/TowerController.h"
+#include "game/Tower/TowerDragger.h"
+#include "game/Tower/TowerManager.h"
+#include "game/Tower/TowerShooting.h"
+#include "game/UI/Views/ViewManager.h"
 
 namespace {
 

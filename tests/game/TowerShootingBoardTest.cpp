@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Bullets/BulletController.h"
-#include "Bullets/BulletManager.h"
 #include "TowerFixture.h"
 #include "engine/render/SpriteCatalog.h"
+#include "game/Bullet/BulletController.h"
+#include "game/Bullet/BulletManager.h"
 
 namespace {
 

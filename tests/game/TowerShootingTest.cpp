@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "Audio/AudioManager.h"
-#include "Audio/SoundData.h"
 #include "BulletFixture.h"
-#include "Tower/TowerAnimator.h"
-#include "Tower/TowerController.h"
-#include "Tower/TowerSettings.h"
-#include "Tower/TowerSetup.h"
-#include "Tower/TowerShooting.h"
-#include "Tower/TowerStats.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/SortingGroup.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Audio/SoundData.h"
+#include "game/Tower/TowerAnimator.h"
+#include "game/Tower/TowerController.h"
+#include "game/Tower/TowerSettings.h"
+#include "game/Tower/TowerSetup.h"
+#include "game/Tower/TowerShooting.h"
+#include "game/Tower/TowerStats.h"
 
 namespace {
 

@@ -6,13 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "Audio/AudioManager.h"
-#include "Audio/SoundData.h"
-#include "Audio/SoundLibrary.h"
-#include "Audio/SoundPlayer.h"
-#include "Tower/TowerManager.h"
-#include "UI/Trash.h"
-#include "UI/TrashSettings.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -20,6 +13,13 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Audio/SoundData.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Audio/SoundPlayer.h"
+#include "game/Tower/TowerManager.h"
+#include "game/UI/Trash.h"
+#include "game/UI/TrashSettings.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <climits>
 #include <cmath>
 
-#include "Tools/Utils.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Tools/Utils.h"
 
 TEST(UtilsTest, FormatMoney) {
     struct Case {

@@ -5,17 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GameApp.h"
-#include "Systems/GameContent.h"
-#include "Systems/SceneBuilder.h"
-#include "Systems/TimeManager.h"
-#include "UI/Popup.h"
-#include "UI/ShadowText.h"
-#include "UI/UIManager.h"
-#include "UI/Views/ElementBuilder.h"
-#include "UI/Views/ViewManager.h"
-#include "UI/Views/ViewScript.h"
-#include "UI/Views/ViewsLayout.h"
+#include "app/GameApp.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/ContentReader.h"
 #include "engine/core/Runtime.h"
@@ -29,6 +19,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/Scene/GameContent.h"
+#include "game/Scene/SceneBuilder.h"
+#include "game/Scene/ViewsLayout.h"
+#include "game/Systems/TimeManager.h"
+#include "game/UI/Popup.h"
+#include "game/UI/ShadowText.h"
+#include "game/UI/UIManager.h"
+#include "game/UI/Views/ElementBuilder.h"
+#include "game/UI/Views/ViewManager.h"
+#include "game/UI/Views/ViewScript.h"
 
 namespace {
 

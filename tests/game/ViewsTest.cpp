@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "Systems/TimeManager.h"
-#include "UI/Views/SettingsView.h"
-#include "UI/Views/TutorialView.h"
-#include "UI/Views/ViewManager.h"
-#include "UI/Views/ViewScript.h"
-#include "UI/ViewsBuilder.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Scene/ViewsBuilder.h"
+#include "game/Systems/TimeManager.h"
+#include "game/UI/Views/SettingsView.h"
+#include "game/UI/Views/TutorialView.h"
+#include "game/UI/Views/ViewManager.h"
+#include "game/UI/Views/ViewScript.h"
 
 namespace {
 

@@ -7,21 +7,21 @@
 
 #include <memory>
 
-#include "Audio/SoundLibrary.h"
-#include "Bullets/BulletController.h"
-#include "Bullets/BulletManager.h"
-#include "Bullets/BulletSetup.h"
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyManager.h"
-#include "Enemy/EnemyMovement.h"
-#include "Enemy/EnemySettings.h"
-#include "Enemy/EnemyStats.h"
-#include "Powerups/PowerupSettings.h"
-#include "Systems/BalanceSettings.h"
-#include "Systems/PathManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Bullet/BulletController.h"
+#include "game/Bullet/BulletManager.h"
+#include "game/Bullet/BulletSetup.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyManager.h"
+#include "game/Enemy/EnemyMovement.h"
+#include "game/Enemy/EnemySettings.h"
+#include "game/Enemy/EnemyStats.h"
+#include "game/Powerups/PowerupSettings.h"
+#include "game/Systems/BalanceSettings.h"
+#include "game/Systems/PathManager.h"
 
 class BulletLoad {
 public:

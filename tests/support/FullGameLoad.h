@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "Bullets/BulletLibrary.h"
-#include "Bullets/BulletManager.h"
-#include "Coins/MoneyManager.h"
-#include "Enemy/EnemyController.h"
 #include "GameScene.h"
-#include "Tower/TowerController.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/Bullet/BulletLibrary.h"
+#include "game/Bullet/BulletManager.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Tower/TowerController.h"
 
 class FullGameLoad {
 public:

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "Enemy/EnemyManager.h"
-#include "Enemy/EnemyStats.h"
-#include "Systems/GameContent.h"
-#include "Systems/PathManager.h"
-#include "Systems/SceneBuilder.h"
-#include "Tower/TowerManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/Enemy/EnemyManager.h"
+#include "game/Enemy/EnemyStats.h"
+#include "game/Scene/GameContent.h"
+#include "game/Scene/SceneBuilder.h"
+#include "game/Systems/PathManager.h"
+#include "game/Tower/TowerManager.h"
 
 class GameScene {
 public:

@@ -1,13 +1,13 @@
-#include "Systems/Dragging/DragController.h"
+#include "game/Systems/Dragging/DragController.h"
 
 #include <algorithm>
 
-#include "Systems/Dragging/IDraggable.h"
-#include "Systems/InputManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Systems/Dragging/IDraggable.h"
+#include "game/Systems/InputManager.h"
 
 int DragController::Result::CompareTo(const Result& other) const {
     if (distance_ > other.distance_) {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "Systems/Dragging/DragSettings.h"
+#include "game/Systems/Dragging/DragSettings.h"
 
 namespace engine {
 class Collider2D;

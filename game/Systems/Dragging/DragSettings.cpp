@@ -1,10 +1,10 @@
-#include "Systems/Dragging/DragSettings.h"
+#include "game/Systems/Dragging/DragSettings.h"
 
 #include <string>
 
-#include "Audio/SoundLibrary.h"
 #include "engine/content/ContentReader.h"
 #include "engine/physics/ContactFilterContent.h"
+#include "game/Audio/SoundLibrary.h"
 
 engine::ContentResult<DragSettings> DragSettings::Load(
     const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {

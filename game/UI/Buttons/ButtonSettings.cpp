@@ -1,4 +1,4 @@
-#include "UI/Buttons/ButtonSettings.h"
+#include "game/UI/Buttons/ButtonSettings.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
-#include "UI/Buttons/BuyPlotButton.h"
+#include "game/UI/Buttons/BuyPlotButton.h"
 
-#include "Audio/AudioManager.h"
-#include "Board/SlotManager.h"
-#include "Coins/MoneyManager.h"
-#include "Tools/Utils.h"
-#include "UI/Buttons/PressableButton.h"
-#include "UI/Popup.h"
-#include "UI/ShadowText.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Slot/SlotManager.h"
+#include "game/Tools/Utils.h"
+#include "game/UI/Buttons/PressableButton.h"
+#include "game/UI/Popup.h"
+#include "game/UI/ShadowText.h"
 
 namespace UI::Buttons {
 

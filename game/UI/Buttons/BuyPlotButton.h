@@ -3,9 +3,9 @@
 // initializes it when it loads, prepares it each time it opens and closes itself on OnClick.
 #pragma once
 
-#include "UI/Buttons/PurchaseLooks.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "game/UI/Buttons/PurchaseLooks.h"
 
 class Popup;
 class ShadowText;

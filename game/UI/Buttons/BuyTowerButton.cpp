@@ -1,13 +1,13 @@
-#include "UI/Buttons/BuyTowerButton.h"
+#include "game/UI/Buttons/BuyTowerButton.h"
 
-#include "Audio/AudioManager.h"
-#include "Board/SlotManager.h"
-#include "Coins/MoneyManager.h"
-#include "Tools/Utils.h"
-#include "Tower/TowerManager.h"
-#include "UI/Buttons/PressableButton.h"
-#include "UI/ShadowText.h"
 #include "engine/core/Runtime.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Slot/SlotManager.h"
+#include "game/Tools/Utils.h"
+#include "game/Tower/TowerManager.h"
+#include "game/UI/Buttons/PressableButton.h"
+#include "game/UI/ShadowText.h"
 
 namespace UI::Buttons {
 

@@ -4,10 +4,10 @@
 // re-checked on every money, price, pending-drop and free-slot change.
 #pragma once
 
-#include "UI/Buttons/PurchaseLooks.h"
-#include "UI/Popup.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "game/UI/Buttons/PurchaseLooks.h"
+#include "game/UI/Popup.h"
 
 class ShadowText;
 class SlotManager;

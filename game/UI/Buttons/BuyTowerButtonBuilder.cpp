@@ -1,19 +1,19 @@
-#include "UI/Buttons/BuyTowerButtonBuilder.h"
+#include "game/UI/Buttons/BuyTowerButtonBuilder.h"
 
 #include <string>
 
-#include "Tower/TowerImageScaler.h"
-#include "UI/Buttons/BuyTowerButtonLayout.h"
-#include "UI/Buttons/BuyTowerButtonWithScaler.h"
-#include "UI/Buttons/PressableButton.h"
-#include "UI/ShadowText.h"
-#include "UI/Views/ElementBuilder.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Tower/TowerImageScaler.h"
+#include "game/UI/Buttons/BuyTowerButtonLayout.h"
+#include "game/UI/Buttons/BuyTowerButtonWithScaler.h"
+#include "game/UI/Buttons/PressableButton.h"
+#include "game/UI/ShadowText.h"
+#include "game/UI/Views/ElementBuilder.h"
 
 namespace UI::Buttons {
 

@@ -1,7 +1,7 @@
-#include "UI/Buttons/BuyTowerButtonLayout.h"
+#include "game/UI/Buttons/BuyTowerButtonLayout.h"
 
-#include "Audio/SoundLibrary.h"
 #include "engine/content/ContentReader.h"
+#include "game/Audio/SoundLibrary.h"
 
 namespace UI::Buttons {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "UI/Views/ElementLayout.h"
 #include "engine/content/ContentResult.h"
 #include "engine/math/Vector.h"
+#include "game/UI/Views/ElementLayout.h"
 
 class SoundLibrary;
 struct SoundData;

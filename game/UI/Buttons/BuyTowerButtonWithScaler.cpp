@@ -1,8 +1,8 @@
-#include "UI/Buttons/BuyTowerButtonWithScaler.h"
+#include "game/UI/Buttons/BuyTowerButtonWithScaler.h"
 
-#include "Tower/TowerImageScaler.h"
-#include "Tower/TowerManager.h"
 #include "engine/ui/Image.h"
+#include "game/Tower/TowerImageScaler.h"
+#include "game/Tower/TowerManager.h"
 
 namespace UI::Buttons {
 

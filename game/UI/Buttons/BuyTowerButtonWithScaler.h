@@ -3,7 +3,7 @@
 // one; UIManager initializes it.
 #pragma once
 
-#include "UI/Buttons/BuyTowerButton.h"
+#include "game/UI/Buttons/BuyTowerButton.h"
 
 class TowerImageScaler;
 

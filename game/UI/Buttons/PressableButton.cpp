@@ -1,13 +1,13 @@
-#include "UI/Buttons/PressableButton.h"
+#include "game/UI/Buttons/PressableButton.h"
 
-#include "Audio/AudioManager.h"
-#include "Tools/Utils.h"
-#include "UI/Buttons/ButtonSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Tools/Utils.h"
+#include "game/UI/Buttons/ButtonSettings.h"
 
 namespace UI::Buttons {
 

@@ -1,4 +1,4 @@
-#include "UI/Buttons/PurchaseLooks.h"
+#include "game/UI/Buttons/PurchaseLooks.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"

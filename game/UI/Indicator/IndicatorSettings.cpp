@@ -1,10 +1,10 @@
-#include "UI/Indicator/IndicatorSettings.h"
+#include "game/UI/Indicator/IndicatorSettings.h"
 
 #include <string>
 
-#include "Audio/SoundLibrary.h"
 #include "engine/content/ContentReader.h"
 #include "engine/tween/EaseContent.h"
+#include "game/Audio/SoundLibrary.h"
 
 namespace UI::Indicator {
 

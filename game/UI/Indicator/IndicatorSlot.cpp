@@ -1,14 +1,14 @@
-#include "UI/Indicator/IndicatorSlot.h"
+#include "game/UI/Indicator/IndicatorSlot.h"
 
 #include <string>
 
-#include "UI/Indicator/IndicatorSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/UI/Indicator/IndicatorSettings.h"
 
 namespace UI::Indicator {
 

@@ -1,12 +1,12 @@
-#include "UI/Indicator/WaveIndicator.h"
+#include "game/UI/Indicator/WaveIndicator.h"
 
 #include <vector>
 
-#include "Audio/AudioManager.h"
-#include "UI/Indicator/IndicatorSettings.h"
-#include "UI/Indicator/IndicatorSlot.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Audio/AudioManager.h"
+#include "game/UI/Indicator/IndicatorSettings.h"
+#include "game/UI/Indicator/IndicatorSlot.h"
 
 namespace UI::Indicator {
 

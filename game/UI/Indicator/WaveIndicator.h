@@ -7,10 +7,10 @@
 #include <array>
 #include <functional>
 
-#include "Systems/TimerSettings.h"
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "game/Systems/TimerSettings.h"
 
 namespace UI::Indicator {
 

@@ -1,9 +1,7 @@
-#include "UI/Indicator/WaveIndicatorBuilder.h"
+#include "game/UI/Indicator/WaveIndicatorBuilder.h"
 
 #include <string>
 
-#include "UI/Indicator/IndicatorSettings.h"
-#include "UI/Indicator/IndicatorSlot.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
@@ -11,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/UI/Indicator/IndicatorSettings.h"
+#include "game/UI/Indicator/IndicatorSlot.h"
 
 namespace UI::Indicator {
 

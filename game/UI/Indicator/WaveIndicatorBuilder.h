@@ -4,7 +4,7 @@
 // WaveManager; tests give their own.
 #pragma once
 
-#include "UI/Indicator/WaveIndicator.h"
+#include "game/UI/Indicator/WaveIndicator.h"
 
 class TimerSettings;
 

@@ -1,6 +1,6 @@
-#include "UI/Indicator/WaveIndicatorFeed.h"
+#include "game/UI/Indicator/WaveIndicatorFeed.h"
 
-#include "Systems/WaveManager.h"
+#include "game/Systems/WaveManager.h"
 
 namespace UI::Indicator {
 

@@ -3,7 +3,7 @@
 // the scene builder can make the feed before the managers start.
 #pragma once
 
-#include "UI/Indicator/WaveIndicator.h"
+#include "game/UI/Indicator/WaveIndicator.h"
 
 namespace UI::Indicator {
 

@@ -1,13 +1,13 @@
-#include "UI/Starter/EarlyStartReward.h"
+#include "game/UI/Starter/EarlyStartReward.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "UI/Starter/WaveStarterSettings.h"
 #include "engine/math/Interpolation.h"
 #include "engine/math/Rounding.h"
+#include "game/UI/Starter/WaveStarterSettings.h"
 
 namespace UI::Starter {
 

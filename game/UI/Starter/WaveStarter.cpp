@@ -1,19 +1,19 @@
-#include "UI/Starter/WaveStarter.h"
+#include "game/UI/Starter/WaveStarter.h"
 
 #include <algorithm>
 
-#include "Audio/AudioManager.h"
-#include "Coins/MoneyManager.h"
-#include "Systems/InputManager.h"
-#include "Systems/PathManager.h"
-#include "UI/Starter/EarlyStartReward.h"
-#include "UI/Starter/WaveStarterSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Systems/InputManager.h"
+#include "game/Systems/PathManager.h"
+#include "game/UI/Starter/EarlyStartReward.h"
+#include "game/UI/Starter/WaveStarterSettings.h"
 
 namespace UI::Starter {
 

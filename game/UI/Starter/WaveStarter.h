@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "Systems/TimerSettings.h"
 #include "engine/core/Event.h"
 #include "engine/input/IPointerClickHandler.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "game/Systems/TimerSettings.h"
 
 namespace engine {
 class Animator;

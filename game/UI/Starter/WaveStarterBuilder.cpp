@@ -1,8 +1,7 @@
-#include "UI/Starter/WaveStarterBuilder.h"
+#include "game/UI/Starter/WaveStarterBuilder.h"
 
 #include <string>
 
-#include "UI/Starter/WaveStarterSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/UI/Starter/WaveStarterSettings.h"
 
 namespace UI::Starter {
 

@@ -3,7 +3,7 @@
 // once per game scene with WaveStarterFeed's feed from WaveManager; tests give their own.
 #pragma once
 
-#include "UI/Starter/WaveStarter.h"
+#include "game/UI/Starter/WaveStarter.h"
 
 class TimerSettings;
 

@@ -1,7 +1,7 @@
-#include "UI/Starter/WaveStarterFeed.h"
+#include "game/UI/Starter/WaveStarterFeed.h"
 
-#include "Enemy/EnemyStats.h"
-#include "Systems/WaveManager.h"
+#include "game/Enemy/EnemyStats.h"
+#include "game/Systems/WaveManager.h"
 
 namespace UI::Starter {
 

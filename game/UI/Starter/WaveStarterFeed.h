@@ -3,7 +3,7 @@
 // when used, so the scene builder can make the feed before the managers start.
 #pragma once
 
-#include "UI/Starter/WaveStarter.h"
+#include "game/UI/Starter/WaveStarter.h"
 
 namespace UI::Starter {
 

@@ -1,9 +1,9 @@
-#include "UI/Starter/WaveStarterSettings.h"
+#include "game/UI/Starter/WaveStarterSettings.h"
 
 #include <string>
 
-#include "Audio/SoundLibrary.h"
 #include "engine/content/ContentReader.h"
+#include "game/Audio/SoundLibrary.h"
 
 namespace UI::Starter {
 

@@ -1,7 +1,7 @@
-#include "UI/Views/BuyPlotView.h"
+#include "game/UI/Views/BuyPlotView.h"
 
-#include "UI/Buttons/BuyPlotButton.h"
-#include "UI/Buttons/PressableButton.h"
+#include "game/UI/Buttons/BuyPlotButton.h"
+#include "game/UI/Buttons/PressableButton.h"
 
 void BuyPlotView::SetButtons(UI::Buttons::BuyPlotButton& buyPlotButton,
                              UI::Buttons::PressableButton& closeButton) {

@@ -3,8 +3,8 @@
 // buttons are given by BuyPlotViewBuilder before the view manager loads the view.
 #pragma once
 
-#include "UI/Views/ViewScript.h"
 #include "engine/core/Event.h"
+#include "game/UI/Views/ViewScript.h"
 
 namespace UI::Buttons {
 class BuyPlotButton;

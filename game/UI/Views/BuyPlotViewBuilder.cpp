@@ -1,12 +1,5 @@
-#include "UI/Views/BuyPlotViewBuilder.h"
+#include "game/UI/Views/BuyPlotViewBuilder.h"
 
-#include "Audio/SoundLibrary.h"
-#include "UI/Buttons/BuyPlotButton.h"
-#include "UI/Buttons/PressableButton.h"
-#include "UI/Buttons/PurchaseLooks.h"
-#include "UI/Popup.h"
-#include "UI/ShadowText.h"
-#include "UI/Views/BuyPlotView.h"
 #include "engine/content/ContentReader.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
@@ -14,6 +7,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/UI/Buttons/BuyPlotButton.h"
+#include "game/UI/Buttons/PressableButton.h"
+#include "game/UI/Buttons/PurchaseLooks.h"
+#include "game/UI/Popup.h"
+#include "game/UI/ShadowText.h"
+#include "game/UI/Views/BuyPlotView.h"
 
 namespace {
 

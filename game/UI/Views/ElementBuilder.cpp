@@ -1,10 +1,7 @@
-#include "UI/Views/ElementBuilder.h"
+#include "game/UI/Views/ElementBuilder.h"
 
 #include <vector>
 
-#include "UI/LocalizedLabel.h"
-#include "UI/Popup.h"
-#include "UI/ShadowText.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Quaternion.h"
@@ -15,6 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/UI/LocalizedLabel.h"
+#include "game/UI/Popup.h"
+#include "game/UI/ShadowText.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "UI/Views/ElementLayout.h"
+#include "game/UI/Views/ElementLayout.h"
 
 namespace engine {
 class AnimatorController;

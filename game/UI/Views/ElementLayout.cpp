@@ -1,4 +1,4 @@
-#include "UI/Views/ElementLayout.h"
+#include "game/UI/Views/ElementLayout.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "UI/Views/SettingsView.h"
+#include "game/UI/Views/SettingsView.h"
 
-#include "UI/Views/ViewManager.h"
+#include "game/UI/Views/ViewManager.h"
 
 void SettingsView::OpenTutorial() {
     Close();

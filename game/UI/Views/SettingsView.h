@@ -2,7 +2,7 @@
 // Opened by the HUD's settings button and when the app loses focus; holds the game paused.
 #pragma once
 
-#include "UI/Views/ViewScript.h"
+#include "game/UI/Views/ViewScript.h"
 
 class SettingsView : public ViewScript {
 public:

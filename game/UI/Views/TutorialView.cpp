@@ -1,6 +1,6 @@
-#include "UI/Views/TutorialView.h"
+#include "game/UI/Views/TutorialView.h"
 
-#include "UI/Views/ViewManager.h"
+#include "game/UI/Views/ViewManager.h"
 
 void TutorialView::OnCloseButtonPressed() {
     Close();

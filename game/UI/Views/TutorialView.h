@@ -2,7 +2,7 @@
 // returns to the settings view, the back key only closes it.
 #pragma once
 
-#include "UI/Views/ViewScript.h"
+#include "game/UI/Views/ViewScript.h"
 
 class TutorialView : public ViewScript {
 public:

@@ -1,11 +1,11 @@
-#include "UI/Views/ViewManager.h"
+#include "game/UI/Views/ViewManager.h"
 
 #include <string>
 #include <vector>
 
-#include "UI/Views/ViewScript.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/UI/Views/ViewScript.h"
 
 ViewManager::~ViewManager() {
     if (instance_ == this) {

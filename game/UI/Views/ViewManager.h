@@ -6,9 +6,9 @@
 
 #include <map>
 
-#include "Systems/Manager.h"
-#include "UI/Views/ViewGroup.h"
-#include "UI/Views/ViewType.h"
+#include "game/Systems/Manager.h"
+#include "game/UI/Views/ViewGroup.h"
+#include "game/UI/Views/ViewType.h"
 
 namespace engine {
 class SceneObject;

@@ -1,12 +1,12 @@
-#include "UI/Views/ViewScript.h"
+#include "game/UI/Views/ViewScript.h"
 
 #include <string>
 
-#include "Systems/TimeManager.h"
-#include "UI/Views/ViewManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Systems/TimeManager.h"
+#include "game/UI/Views/ViewManager.h"
 
 const int32_t ViewScript::OpenAnimation = engine::Animator::StringToHash("Open");
 const int32_t ViewScript::CloseAnimation = engine::Animator::StringToHash("Close");

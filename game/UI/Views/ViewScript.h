@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "UI/Views/ViewGroup.h"
-#include "UI/Views/ViewType.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "game/UI/Views/ViewGroup.h"
+#include "game/UI/Views/ViewType.h"
 
 namespace engine {
 class Animator;

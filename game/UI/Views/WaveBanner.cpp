@@ -1,9 +1,9 @@
-#include "UI/Views/WaveBanner.h"
+#include "game/UI/Views/WaveBanner.h"
 
-#include "Audio/AudioManager.h"
-#include "Systems/TimerSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Systems/TimerSettings.h"
 
 void WaveBanner::Configure(const TimerSettings& timing, const SoundData* viewSound) {
     timing_ = &timing;

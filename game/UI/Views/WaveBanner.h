@@ -4,8 +4,8 @@
 // builder hands them the loop's timing and their sounds.
 #pragma once
 
-#include "UI/Views/ViewScript.h"
 #include "engine/routine/Routine.h"
+#include "game/UI/Views/ViewScript.h"
 
 class TimerSettings;
 struct SoundData;

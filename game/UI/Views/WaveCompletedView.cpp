@@ -1,6 +1,6 @@
-#include "UI/Views/WaveCompletedView.h"
+#include "game/UI/Views/WaveCompletedView.h"
 
-#include "Systems/TimerSettings.h"
+#include "game/Systems/TimerSettings.h"
 
 const engine::Wait* WaveCompletedView::BannerWait(const TimerSettings& timing) const {
     return timing.WaveCompletedWait();

@@ -2,7 +2,7 @@
 // it opens; a Passive view, so it can show over an open panel and the back key leaves it alone.
 #pragma once
 
-#include "UI/Views/WaveBanner.h"
+#include "game/UI/Views/WaveBanner.h"
 
 class WaveCompletedView : public WaveBanner {
 public:

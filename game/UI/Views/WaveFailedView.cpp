@@ -1,11 +1,11 @@
-#include "UI/Views/WaveFailedView.h"
+#include "game/UI/Views/WaveFailedView.h"
 
 #include <string>
 
-#include "Systems/TimerSettings.h"
-#include "Systems/WaveManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/Systems/TimerSettings.h"
+#include "game/Systems/WaveManager.h"
 
 namespace {
 

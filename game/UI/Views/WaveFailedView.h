@@ -4,7 +4,7 @@
 // loop end the failed wave.
 #pragma once
 
-#include "UI/Views/WaveBanner.h"
+#include "game/UI/Views/WaveBanner.h"
 
 namespace engine {
 class SceneObject;

@@ -1,13 +1,13 @@
-#include "UI/Views/WaveStartView.h"
+#include "game/UI/Views/WaveStartView.h"
 
 #include <string>
 
-#include "Systems/TimerSettings.h"
-#include "Systems/WaveManager.h"
-#include "UI/ShadowText.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Localization.h"
+#include "game/Systems/TimerSettings.h"
+#include "game/Systems/WaveManager.h"
+#include "game/UI/ShadowText.h"
 
 std::string WaveStartView::WaveTitle(int wave) {
     return engine::Runtime::Current().Texts().Text("WAVE") + " " + std::to_string(wave);

@@ -3,7 +3,7 @@
 // Passive view, so the back key leaves it alone.
 #pragma once
 
-#include "UI/Views/WaveBanner.h"
+#include "game/UI/Views/WaveBanner.h"
 
 class ShadowText;
 

@@ -4,9 +4,6 @@
 #include <set>
 #include <string>
 
-#include "Enemy/EnemyAnimationSettings.h"
-#include "Enemy/EnemyAnimator.h"
-#include "Enemy/EnemySetup.h"
 #include "engine/content/ContentReader.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SortingGroup.h"
@@ -14,6 +11,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "game/Enemy/EnemyAnimationSettings.h"
+#include "game/Enemy/EnemyAnimator.h"
+#include "game/Enemy/EnemySetup.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "Enemy/EnemyHealthbar.h"
-#include "Enemy/EnemyStats.h"
-#include "Enemy/HealthbarSettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Enemy/EnemyHealthbar.h"
+#include "game/Enemy/EnemyStats.h"
+#include "game/Enemy/HealthbarSettings.h"
 
 namespace {
 

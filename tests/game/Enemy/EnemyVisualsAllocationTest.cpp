@@ -4,8 +4,8 @@
 
 #include "../../engine/AllocationCounter.h"
 #include "../EnemyFixture.h"
-#include "Enemy/EnemyVisuals.h"
 #include "engine/render/SpriteCatalog.h"
+#include "game/Enemy/EnemyVisuals.h"
 
 namespace {
 

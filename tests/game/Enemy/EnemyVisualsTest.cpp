@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "../EnemyFixture.h"
-#include "Enemy/EnemyAnimator.h"
-#include "Enemy/EnemyHealthbar.h"
-#include "Enemy/EnemyVisuals.h"
-#include "Systems/GameContent.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "game/Enemy/EnemyAnimator.h"
+#include "game/Enemy/EnemyHealthbar.h"
+#include "game/Enemy/EnemyVisuals.h"
+#include "game/Scene/GameContent.h"
 
 namespace {
 

@@ -5,12 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Audio/AudioManager.h"
-#include "Audio/SoundData.h"
-#include "UI/Indicator/IndicatorSettings.h"
-#include "UI/Indicator/IndicatorSlot.h"
-#include "UI/Indicator/WaveIndicator.h"
-#include "UI/Indicator/WaveIndicatorBuilder.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
@@ -19,6 +13,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Audio/SoundData.h"
+#include "game/UI/Indicator/IndicatorSettings.h"
+#include "game/UI/Indicator/IndicatorSlot.h"
+#include "game/UI/Indicator/WaveIndicator.h"
+#include "game/UI/Indicator/WaveIndicatorBuilder.h"
 
 using UI::Indicator::IndicatorSettings;
 using UI::Indicator::IndicatorSlot;

@@ -3,19 +3,19 @@
 #include <filesystem>
 #include <string>
 
-#include "Systems/GameContent.h"
-#include "Systems/SceneBuilder.h"
-#include "Systems/WaveManager.h"
-#include "UI/Indicator/IndicatorSlot.h"
-#include "UI/Indicator/WaveIndicator.h"
-#include "UI/Indicator/WaveIndicatorBuilder.h"
-#include "UI/Starter/WaveStarter.h"
-#include "UI/Starter/WaveStarterBuilder.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Scene/GameContent.h"
+#include "game/Scene/SceneBuilder.h"
+#include "game/Systems/WaveManager.h"
+#include "game/UI/Indicator/IndicatorSlot.h"
+#include "game/UI/Indicator/WaveIndicator.h"
+#include "game/UI/Indicator/WaveIndicatorBuilder.h"
+#include "game/UI/Starter/WaveStarter.h"
+#include "game/UI/Starter/WaveStarterBuilder.h"
 
 namespace {
 

@@ -5,13 +5,6 @@
 #include <vector>
 
 #include "../MoneyFixture.h"
-#include "Audio/AudioManager.h"
-#include "Audio/SoundData.h"
-#include "Audio/SoundPlayer.h"
-#include "UI/Starter/EarlyStartReward.h"
-#include "UI/Starter/WaveStarter.h"
-#include "UI/Starter/WaveStarterBuilder.h"
-#include "UI/Starter/WaveStarterSettings.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -20,6 +13,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Audio/SoundData.h"
+#include "game/Audio/SoundPlayer.h"
+#include "game/UI/Starter/EarlyStartReward.h"
+#include "game/UI/Starter/WaveStarter.h"
+#include "game/UI/Starter/WaveStarterBuilder.h"
+#include "game/UI/Starter/WaveStarterSettings.h"
 
 using UI::Starter::EarlyStartReward;
 using UI::Starter::WaveStarter;

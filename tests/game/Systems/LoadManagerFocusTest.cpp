@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "Systems/LoadManager.h"
-#include "Systems/TimeManager.h"
-#include "UI/Views/ViewManager.h"
-#include "UI/Views/ViewScript.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/InputDriver.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Systems/LoadManager.h"
+#include "game/Systems/TimeManager.h"
+#include "game/UI/Views/ViewManager.h"
+#include "game/UI/Views/ViewScript.h"
 
 namespace {
 

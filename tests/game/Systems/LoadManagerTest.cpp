@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "Systems/LoadManager.h"
-#include "Systems/ScriptLoader.h"
-#include "Systems/TimeManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Systems/LoadManager.h"
+#include "game/Systems/ScriptLoader.h"
+#include "game/Systems/TimeManager.h"
 
 namespace {
 
 // One start of the game: a fresh runtime over the given store contents, LoadManager initialized.
 struct StartResult {
-    bool keptSaves;    // the marker key written before the start survived it
-    int storedBuild;   // "BuildCode" after the start (-1 when absent)
+    bool keptSaves;   // the marker key written before the start survived it
+    int storedBuild;  // "BuildCode" after the start (-1 when absent)
     bool cheats;
 };
 
@@ -40,18 +40,26 @@ TEST(LoadManagerTest, ResetsSavedDataByBuildCodeAndSwitches) {
         StartResult expected;
     };
     const Case cases[] = {
-        {"first start wipes and writes the code", {false, true, false, 7}, std::nullopt,
+        {"first start wipes and writes the code",
+         {false, true, false, 7},
+         std::nullopt,
          {false, 7, false}},
         {"same build again wipes nothing", {false, true, false, 7}, 7, {true, 7, false}},
         {"new build wipes and writes the code", {false, true, false, 8}, 7, {false, 8, false}},
-        {"reset on start wipes without writing the code", {true, false, false, 7}, std::nullopt,
+        {"reset on start wipes without writing the code",
+         {true, false, false, 7},
+         std::nullopt,
          {false, -1, false}},
         {"reset on start also wipes a stored code", {true, false, false, 7}, 3, {false, -1, false}},
         {"no switches keep everything", {false, false, false, 7}, 3, {true, 3, false}},
         {"cheats with the same build still wipe", {false, true, true, 7}, 7, {false, -1, true}},
-        {"cheats with a new build wipe through the code reset", {false, true, true, 8}, 7,
+        {"cheats with a new build wipe through the code reset",
+         {false, true, true, 8},
+         7,
          {false, 8, true}},
-        {"cheats without the build reset wipe plainly", {false, false, true, 8}, 7,
+        {"cheats without the build reset wipe plainly",
+         {false, false, true, 8},
+         7,
          {false, -1, true}},
     };
     for (const Case& c : cases) {
@@ -66,7 +74,8 @@ TEST(LoadManagerTest, ResetsSavedDataByBuildCodeAndSwitches) {
 
 TEST(LoadManagerTest, SetsFrameRateAndDisplaySwitches) {
     engine::Runtime runtime({.echoLog = false});
-    runtime.CreateObject("LoadManager").AddComponent<LoadManager>(LoadManager::Settings{})
+    runtime.CreateObject("LoadManager")
+        .AddComponent<LoadManager>(LoadManager::Settings{})
         .Initialize();
     const engine::Platform& platform = runtime.GetPlatform();
     EXPECT_EQ(platform.targetFrameRate, 60);
@@ -78,8 +87,8 @@ TEST(LoadManagerTest, SetsFrameRateAndDisplaySwitches) {
 
 TEST(LoadManagerTest, IncreaseBuildCodeMakesTheNextStartANewBuild) {
     engine::Runtime runtime({.echoLog = false});
-    auto& manager = runtime.CreateObject("LoadManager").AddComponent<LoadManager>(
-        LoadManager::Settings{.buildCode = 4});
+    auto& manager = runtime.CreateObject("LoadManager")
+                        .AddComponent<LoadManager>(LoadManager::Settings{.buildCode = 4});
     manager.Initialize();
     manager.IncreaseBuildCode();
     runtime.Prefs().SetInt("Wave", 9);
@@ -106,8 +115,8 @@ TEST(ScriptLoaderTest, InitializesManagersOnceInTheGivenOrder) {
     auto& a = runtime.CreateObject("A").AddComponent<RecordingManager>(log, "A");
     auto& b = runtime.CreateObject("B").AddComponent<RecordingManager>(log, "B");
     auto& c = runtime.CreateObject("C").AddComponent<RecordingManager>(log, "C");
-    auto& loader = runtime.CreateObject("ScriptLoader").AddComponent<ScriptLoader>(
-        std::vector<Manager*>{&c, &a, &b});
+    auto& loader = runtime.CreateObject("ScriptLoader")
+                       .AddComponent<ScriptLoader>(std::vector<Manager*>{&c, &a, &b});
     loader.InitializeManagers();
     runtime.Step(1.0f / 60.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"C", "A", "B"}));

@@ -2,12 +2,12 @@
 
 #include <functional>
 
-#include "Systems/LoadingScreen.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/Systems/LoadingScreen.h"
 
 namespace {
 

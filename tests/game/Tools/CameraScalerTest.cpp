@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Tools/CameraScaler.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Tools/CameraScaler.h"
 
 TEST(CameraScalerTest, FitsTheReferenceWidthWithAMinimumHalfHeight) {
     struct Case {
@@ -10,9 +10,9 @@ TEST(CameraScalerTest, FitsTheReferenceWidthWithAMinimumHalfHeight) {
         float expected;
     };
     const CameraScaler::Settings settings{10.0f, 8.0f};
-    for (const Case& c : {Case{1080, 1920, 10.0f * 1920.0f / 1080.0f * 0.5f},
-                          Case{1080, 1440, 8.0f}, Case{540, 960, 10.0f * 960.0f / 540.0f * 0.5f},
-                          Case{1920, 1080, 8.0f}}) {
+    for (const Case& c :
+         {Case{1080, 1920, 10.0f * 1920.0f / 1080.0f * 0.5f}, Case{1080, 1440, 8.0f},
+          Case{540, 960, 10.0f * 960.0f / 540.0f * 0.5f}, Case{1920, 1080, 8.0f}}) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         EXPECT_FLOAT_EQ(CameraScaler::OrthographicSizeFor(settings, c.width, c.height), c.expected);
     }

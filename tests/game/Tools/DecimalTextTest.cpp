@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Tools/DecimalText.h"
+#include "game/Tools/DecimalText.h"
 
 TEST(DecimalTextTest, WritesFifteenSignificantDigitsInTheGeneralFormat) {
     struct Case {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Enemy/EnemyStats.h"
-#include "Systems/EnemyLookList.h"
 #include "engine/core/Runtime.h"
+#include "game/Enemy/EnemyStats.h"
+#include "game/Systems/EnemyLookList.h"
 
 namespace {
 

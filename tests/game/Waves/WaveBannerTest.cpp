@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "Systems/WaveManager.h"
-#include "UI/ShadowText.h"
-#include "UI/Views/ViewManager.h"
-#include "UI/Views/ViewScript.h"
 #include "WaveGame.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Text.h"
+#include "game/Systems/WaveManager.h"
+#include "game/UI/ShadowText.h"
+#include "game/UI/Views/ViewManager.h"
+#include "game/UI/Views/ViewScript.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyMovement.h"
-#include "Systems/GameContent.h"
-#include "Systems/SceneBuilder.h"
-#include "Systems/WaveManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/storage/MemoryStore.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyMovement.h"
+#include "game/Scene/GameContent.h"
+#include "game/Scene/SceneBuilder.h"
+#include "game/Systems/WaveManager.h"
 
 class WaveGame {
 public:

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyMovement.h"
-#include "Systems/WaveManager.h"
-#include "Tools/DecimalText.h"
 #include "WaveGame.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyMovement.h"
+#include "game/Systems/WaveManager.h"
+#include "game/Tools/DecimalText.h"
 
 namespace {
 

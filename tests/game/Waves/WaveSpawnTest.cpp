@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyMovement.h"
-#include "Systems/WaveManager.h"
 #include "WaveGame.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyMovement.h"
+#include "game/Systems/WaveManager.h"
 
 namespace {
 

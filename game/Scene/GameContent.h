@@ -6,38 +6,33 @@
 #include <string>
 #include <vector>
 
-#include "Audio/AudioSettings.h"
-#include "Audio/SoundLibrary.h"
-#include "Board/SlotSettings.h"
-#include "Bullets/BulletLibrary.h"
-#include "Coins/MoneySettings.h"
-#include "Drops/DropSettings.h"
-#include "Enemy/EnemySettings.h"
-#include "Powerups/PowerupSettings.h"
-#include "Systems/BalanceSettings.h"
-#include "Systems/BoardLayout.h"
-#include "Systems/Dragging/DragSettings.h"
-#include "Systems/LoadManager.h"
-#include "Systems/TimerSettings.h"
-#include "Systems/WaveManager.h"
-#include "Tools/CameraScaler.h"
-#include "Tower/TowerLooks.h"
-#include "Tower/TowerSettings.h"
-#include "Tower/TowerSetup.h"
-#include "UI/Buttons/ButtonSettings.h"
-#include "UI/Buttons/BuyTowerButtonLayout.h"
-#include "UI/Indicator/IndicatorSettings.h"
-#include "UI/Starter/WaveStarterSettings.h"
-#include "UI/TrashSettings.h"
-#include "UI/Views/BuyPlotViewBuilder.h"
-#include "UI/Views/ViewsLayout.h"
 #include "engine/content/ContentResult.h"
-
-struct LoadingScreenSettings {
-    float preloadDelay = 0.0f;
-    float postloadDelay = 0.0f;
-    float fadeDuration = 0.0f;
-};
+#include "game/Audio/AudioSettings.h"
+#include "game/Audio/SoundLibrary.h"
+#include "game/Bullet/BulletLibrary.h"
+#include "game/Coins/MoneySettings.h"
+#include "game/Drops/DropSettings.h"
+#include "game/Enemy/EnemySettings.h"
+#include "game/Powerups/PowerupSettings.h"
+#include "game/Scene/BoardLayout.h"
+#include "game/Scene/ViewsLayout.h"
+#include "game/Slot/SlotSettings.h"
+#include "game/Systems/BalanceSettings.h"
+#include "game/Systems/Dragging/DragSettings.h"
+#include "game/Systems/LoadManager.h"
+#include "game/Systems/LoadingScreenSettings.h"
+#include "game/Systems/TimerSettings.h"
+#include "game/Systems/WaveManager.h"
+#include "game/Tools/CameraScaler.h"
+#include "game/Tower/TowerLooks.h"
+#include "game/Tower/TowerSettings.h"
+#include "game/Tower/TowerSetup.h"
+#include "game/UI/Buttons/ButtonSettings.h"
+#include "game/UI/Buttons/BuyTowerButtonLayout.h"
+#include "game/UI/Indicator/IndicatorSettings.h"
+#include "game/UI/Starter/WaveStarterSettings.h"
+#include "game/UI/TrashSettings.h"
+#include "game/UI/Views/BuyPlotViewBuilder.h"
 
 // The sounds the wave banners play as they open; null plays none.
 struct WaveBannerSounds {

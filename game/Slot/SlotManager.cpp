@@ -1,20 +1,20 @@
-#include "Board/SlotManager.h"
+#include "game/Slot/SlotManager.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "Board/SlotAnimator.h"
-#include "Board/SlotController.h"
-#include "Board/SlotSettings.h"
-#include "Coins/MoneyManager.h"
-#include "Systems/BalanceSettings.h"
-#include "Tools/DecimalText.h"
-#include "Tools/Utils.h"
-#include "UI/Views/ViewManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Slot/SlotAnimator.h"
+#include "game/Slot/SlotController.h"
+#include "game/Slot/SlotSettings.h"
+#include "game/Systems/BalanceSettings.h"
+#include "game/Tools/DecimalText.h"
+#include "game/Tools/Utils.h"
+#include "game/UI/Views/ViewManager.h"
 
 namespace {
 

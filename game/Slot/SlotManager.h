@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Systems/Manager.h"
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
+#include "game/Systems/Manager.h"
 
 class BalanceSettings;
 class SlotController;

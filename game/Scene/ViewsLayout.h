@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "UI/Views/ElementLayout.h"
-#include "UI/Views/ViewType.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/content/ContentResult.h"
+#include "game/UI/Views/ElementLayout.h"
+#include "game/UI/Views/ViewType.h"
 
 struct ViewsLayout {
     struct View {

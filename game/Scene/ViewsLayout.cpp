@@ -1,4 +1,4 @@
-#include "UI/Views/ViewsLayout.h"
+#include "game/Scene/ViewsLayout.h"
 
 #include <set>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "Bullets/BulletSetup.h"
 #include "engine/content/ContentResult.h"
+#include "game/Bullet/BulletSetup.h"
 
 class SoundLibrary;
 

@@ -10,10 +10,10 @@
 
 #include <string_view>
 
-#include "Board/SlotState.h"
-#include "Board/SlotType.h"
-#include "Systems/BoardLayout.h"
-#include "Systems/PathManager.h"
+#include "game/Scene/BoardLayout.h"
+#include "game/Slot/SlotState.h"
+#include "game/Slot/SlotType.h"
+#include "game/Systems/PathManager.h"
 
 namespace engine {
 class SceneObject;

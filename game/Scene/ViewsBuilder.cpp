@@ -1,18 +1,18 @@
-#include "UI/ViewsBuilder.h"
+#include "game/Scene/ViewsBuilder.h"
 
-#include "UI/Popup.h"
-#include "UI/Views/BuyPlotView.h"
-#include "UI/Views/ClickAction.h"
-#include "UI/Views/ElementBuilder.h"
-#include "UI/Views/SettingsView.h"
-#include "UI/Views/TutorialView.h"
-#include "UI/Views/WaveCompletedView.h"
-#include "UI/Views/WaveFailedView.h"
-#include "UI/Views/WaveStartView.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/UI/Popup.h"
+#include "game/UI/Views/BuyPlotView.h"
+#include "game/UI/Views/ClickAction.h"
+#include "game/UI/Views/ElementBuilder.h"
+#include "game/UI/Views/SettingsView.h"
+#include "game/UI/Views/TutorialView.h"
+#include "game/UI/Views/WaveCompletedView.h"
+#include "game/UI/Views/WaveFailedView.h"
+#include "game/UI/Views/WaveStartView.h"
 
 void ViewsBuilder::Build(engine::SceneObject& canvas) {
     ElementBuilder elements(runtime_, sprites_, layout_.animations);

@@ -1,45 +1,7 @@
-#include "Systems/SceneBuilder.h"
+#include "game/Scene/SceneBuilder.h"
 
 #include <map>
 
-#include "Audio/AudioManager.h"
-#include "Board/SlotManager.h"
-#include "Bullets/BulletController.h"
-#include "Bullets/BulletManager.h"
-#include "Coins/CoinController.h"
-#include "Coins/MoneyManager.h"
-#include "Drops/DropController.h"
-#include "Drops/DropManager.h"
-#include "Drops/DropVisuals.h"
-#include "Enemy/EnemyController.h"
-#include "Enemy/EnemyManager.h"
-#include "Enemy/EnemyVisuals.h"
-#include "Systems/BoardBuilder.h"
-#include "Systems/InputManager.h"
-#include "Systems/LoadManager.h"
-#include "Systems/LoadingScreen.h"
-#include "Systems/NormalPlayStart.h"
-#include "Systems/PathManager.h"
-#include "Systems/ScriptLoader.h"
-#include "Systems/TimeManager.h"
-#include "Systems/WaveManager.h"
-#include "Tower/TowerBuilder.h"
-#include "Tower/TowerManager.h"
-#include "UI/Buttons/BuyTowerButtonBuilder.h"
-#include "UI/Buttons/BuyTowerButtonWithScaler.h"
-#include "UI/Indicator/WaveIndicatorBuilder.h"
-#include "UI/Indicator/WaveIndicatorFeed.h"
-#include "UI/LocalizedLabel.h"
-#include "UI/MoneyCounter.h"
-#include "UI/Starter/WaveStarterBuilder.h"
-#include "UI/Starter/WaveStarterFeed.h"
-#include "UI/Trash.h"
-#include "UI/UIManager.h"
-#include "UI/Views/ViewManager.h"
-#include "UI/Views/BuyPlotView.h"
-#include "UI/Views/BuyPlotViewBuilder.h"
-#include "UI/Views/WaveBanner.h"
-#include "UI/ViewsBuilder.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
@@ -51,6 +13,44 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Bullet/BulletController.h"
+#include "game/Bullet/BulletManager.h"
+#include "game/Coins/CoinController.h"
+#include "game/Coins/MoneyManager.h"
+#include "game/Drops/DropController.h"
+#include "game/Drops/DropManager.h"
+#include "game/Drops/DropVisuals.h"
+#include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyManager.h"
+#include "game/Enemy/EnemyVisuals.h"
+#include "game/Scene/BoardBuilder.h"
+#include "game/Scene/ViewsBuilder.h"
+#include "game/Slot/SlotManager.h"
+#include "game/Systems/InputManager.h"
+#include "game/Systems/LoadManager.h"
+#include "game/Systems/LoadingScreen.h"
+#include "game/Systems/NormalPlayStart.h"
+#include "game/Systems/PathManager.h"
+#include "game/Systems/ScriptLoader.h"
+#include "game/Systems/TimeManager.h"
+#include "game/Systems/WaveManager.h"
+#include "game/Tower/TowerBuilder.h"
+#include "game/Tower/TowerManager.h"
+#include "game/UI/Buttons/BuyTowerButtonBuilder.h"
+#include "game/UI/Buttons/BuyTowerButtonWithScaler.h"
+#include "game/UI/Indicator/WaveIndicatorBuilder.h"
+#include "game/UI/Indicator/WaveIndicatorFeed.h"
+#include "game/UI/LocalizedLabel.h"
+#include "game/UI/MoneyCounter.h"
+#include "game/UI/Starter/WaveStarterBuilder.h"
+#include "game/UI/Starter/WaveStarterFeed.h"
+#include "game/UI/Trash.h"
+#include "game/UI/UIManager.h"
+#include "game/UI/Views/BuyPlotView.h"
+#include "game/UI/Views/BuyPlotViewBuilder.h"
+#include "game/UI/Views/ViewManager.h"
+#include "game/UI/Views/WaveBanner.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ constexpr engine::Color kPanelColor{0.180f, 0.227f, 0.349f, 1.0f};  // #2E3A59
 // the towers parked in the HUD's panel, and the loading screen over everything.
 constexpr int kViewsSortingLayer = 5;
 constexpr int kLoadingSortingLayer = 6;
-constexpr engine::Color kTextColor{0.957f, 0.945f, 0.910f, 1.0f};   // #F4F1E8
+constexpr engine::Color kTextColor{0.957f, 0.945f, 0.910f, 1.0f};  // #F4F1E8
 
 engine::RectTransform& AddRect(engine::SceneObject& object, engine::Vector2 anchor,
                                engine::Vector2 position, engine::Vector2 size) {
@@ -312,8 +312,8 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
              const GameContent& content = builder.content_;
              // Towers take world positions; a parent at the origin keeps them where placed.
              engine::SceneObject& parent = builder.runtime_.CreateObject("Towers", &object);
-             const TowerBuilder towers(content.towerLooks, builder.sprites_,
-                                       content.towerSettings, content.enemySettings.detectLayer);
+             const TowerBuilder towers(content.towerLooks, builder.sprites_, content.towerSettings,
+                                       content.enemySettings.detectLayer);
              return object.AddComponent<TowerManager>(
                  towers.Template(), parent, content.towerSetups, towers.Pictures(),
                  content.towerSettings, content.balance, content.skipTowerDrops,
@@ -345,8 +345,8 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
              }
              engine::SceneObject* canvas = builder.runtime_.FindObject("Game Canvas");
              return object.AddComponent<Drops::DropManager>(
-                 [look = visuals.Ok() ? visuals.Value() : nullptr](
-                     engine::SceneObject& parent, int) -> Drops::DropController& {
+                 [look = visuals.Ok() ? visuals.Value() : nullptr](engine::SceneObject& parent,
+                                                                   int) -> Drops::DropController& {
                      return Drops::DropVisuals::Build(parent, look.get());
                  },
                  object, canvas != nullptr ? ViewsBuilder::FindPopup(*canvas) : nullptr,

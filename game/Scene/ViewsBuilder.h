@@ -4,7 +4,7 @@
 // manager finds the views when it initializes.
 #pragma once
 
-#include "UI/Views/ViewsLayout.h"
+#include "game/Scene/ViewsLayout.h"
 
 namespace engine {
 class Runtime;

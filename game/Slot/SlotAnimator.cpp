@@ -1,8 +1,8 @@
-#include "Board/SlotAnimator.h"
+#include "game/Slot/SlotAnimator.h"
 
-#include "Board/SlotController.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Slot/SlotController.h"
 
 const int32_t SlotAnimator::ShowAnimation = engine::Animator::StringToHash("Show");
 const int32_t SlotAnimator::UnlockAnimation = engine::Animator::StringToHash("Unlock");

@@ -4,13 +4,13 @@
 // numbers the slots; towers, powerups and the drag code put things in and take them out.
 #pragma once
 
-#include "Board/SlotState.h"
-#include "Board/SlotType.h"
-#include "Tower/TowerState.h"
 #include "engine/core/Event.h"
 #include "engine/input/IPointerClickHandler.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "game/Slot/SlotState.h"
+#include "game/Slot/SlotType.h"
+#include "game/Tower/TowerState.h"
 
 class PowerupController;
 class SlotAnimator;

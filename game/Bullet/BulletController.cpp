@@ -1,13 +1,13 @@
-#include "Bullets/BulletController.h"
+#include "game/Bullet/BulletController.h"
 
-#include "Bullets/BulletManager.h"
-#include "Bullets/BulletSetup.h"
-#include "Enemy/EnemyController.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Bullet/BulletManager.h"
+#include "game/Bullet/BulletSetup.h"
+#include "game/Enemy/EnemyController.h"
 
 namespace {
 

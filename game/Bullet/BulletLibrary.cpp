@@ -1,7 +1,7 @@
-#include "Bullets/BulletLibrary.h"
+#include "game/Bullet/BulletLibrary.h"
 
-#include "Audio/SoundLibrary.h"
 #include "engine/content/ContentReader.h"
+#include "game/Audio/SoundLibrary.h"
 
 const BulletSetup* BulletLibrary::Find(std::string_view name) const {
     auto it = bullets_.find(name);

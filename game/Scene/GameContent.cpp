@@ -1,7 +1,7 @@
-#include "Systems/GameContent.h"
+#include "game/Scene/GameContent.h"
 
-#include "Systems/SceneBuilder.h"
 #include "engine/content/ContentReader.h"
+#include "game/Scene/SceneBuilder.h"
 
 namespace {
 
@@ -156,8 +156,8 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
         return engine::ContentResult<GameContent>::Failure(timing.Error());
     }
     content.timing = std::move(timing.Value());
-    engine::ContentResult<Drops::DropSettings> drops = Drops::DropSettings::Load(
-        directory / "settings" / "DropSettings.json", content.sounds);
+    engine::ContentResult<Drops::DropSettings> drops =
+        Drops::DropSettings::Load(directory / "settings" / "DropSettings.json", content.sounds);
     if (!drops.Ok()) {
         return engine::ContentResult<GameContent>::Failure(drops.Error());
     }
@@ -181,13 +181,12 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
     }
     content.towerSetups = std::move(towerSetups.Value());
     // A tier's look and its barrels come from two files that must agree.
-    if (std::string error = TowerSetup::CheckAgainst(content.towerSetups, content.towerLooks,
-                                                     directory / "Towers");
+    if (std::string error =
+            TowerSetup::CheckAgainst(content.towerSetups, content.towerLooks, directory / "Towers");
         !error.empty()) {
         return engine::ContentResult<GameContent>::Failure(error);
     }
-    engine::ContentReader waveGame =
-        engine::ContentReader::Open(directory / "scene" / "game.json");
+    engine::ContentReader waveGame = engine::ContentReader::Open(directory / "scene" / "game.json");
     engine::ContentObject waves = waveGame.Root().ReadObject("WaveManager");
     content.waveManager.enable = waves.ReadBool("enable");
     engine::ContentObject towerManager = waveGame.Root().ReadObject("TowerManager");

@@ -3,7 +3,7 @@
 // board and every system manager, started through ScriptLoader).
 #pragma once
 
-#include "Systems/GameContent.h"
+#include "game/Scene/GameContent.h"
 
 #include <map>
 #include <string>

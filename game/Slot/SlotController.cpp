@@ -1,17 +1,17 @@
-#include "Board/SlotController.h"
+#include "game/Slot/SlotController.h"
 
 #include <string>
 
-#include "Audio/AudioManager.h"
-#include "Board/SlotAnimator.h"
-#include "Board/SlotSettings.h"
-#include "Powerups/PowerupController.h"
-#include "Tower/TowerController.h"
-#include "Tower/TowerShooting.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Powerups/PowerupController.h"
+#include "game/Slot/SlotAnimator.h"
+#include "game/Slot/SlotSettings.h"
+#include "game/Tower/TowerController.h"
+#include "game/Tower/TowerShooting.h"
 
 namespace {
 

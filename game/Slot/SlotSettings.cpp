@@ -1,8 +1,8 @@
-#include "Board/SlotSettings.h"
+#include "game/Slot/SlotSettings.h"
 
-#include "Audio/SoundLibrary.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/content/ContentReader.h"
+#include "game/Audio/SoundLibrary.h"
 
 engine::ContentResult<SlotSettings> SlotSettings::Load(
     const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {

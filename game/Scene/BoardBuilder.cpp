@@ -1,12 +1,9 @@
-#include "Systems/BoardBuilder.h"
+#include "game/Scene/BoardBuilder.h"
 
 #include <cmath>
 #include <numbers>
 #include <string>
 
-#include "Board/SlotAnimator.h"
-#include "Board/SlotController.h"
-#include "Board/SlotSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Color.h"
@@ -18,6 +15,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Slot/SlotAnimator.h"
+#include "game/Slot/SlotController.h"
+#include "game/Slot/SlotSettings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Systems/BoardLayout.h"
+#include "game/Scene/BoardLayout.h"
 
 #include <algorithm>
 #include <cmath>

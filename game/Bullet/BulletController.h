@@ -3,9 +3,9 @@
 // the bullets, lends them to the firing towers and takes them back when they arrive.
 #pragma once
 
-#include "Powerups/PowerupType.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "game/Powerups/PowerupType.h"
 
 class EnemyController;
 struct BulletSetup;

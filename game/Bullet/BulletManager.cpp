@@ -1,9 +1,9 @@
-#include "Bullets/BulletManager.h"
+#include "game/Bullet/BulletManager.h"
 
 #include <string>
 
-#include "Bullets/BulletController.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Bullet/BulletController.h"
 
 BulletManager::BulletManager(BulletTemplate bulletTemplate, engine::SceneObject& bulletParent)
     : bulletTemplate_(std::move(bulletTemplate)), bulletParent_(bulletParent) {}

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "Powerups/PowerupType.h"
-#include "Systems/Manager.h"
 #include "engine/math/Vector.h"
+#include "game/Powerups/PowerupType.h"
+#include "game/Systems/Manager.h"
 
 class BulletController;
 class EnemyController;
