@@ -15,6 +15,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/storage/SqliteStore.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -187,6 +188,13 @@ struct Malformed {
     const char* insertedValue;  // an SQL literal
     const char* readAs;
 };
+
+std::string Describe(const Malformed& c) {
+    return c.name;
+}
+void PrintTo(const Malformed& c, std::ostream* os) {
+    *os << Describe(c);
+}
 
 class StoreSqliteMalformedTest : public StoreSqliteTest,
                                  public ::testing::WithParamInterface<Malformed> {};

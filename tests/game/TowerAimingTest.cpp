@@ -5,6 +5,7 @@
 #include "TowerFixture.h"
 #include "engine/math/Quaternion.h"
 #include "game/Tower/TowerAiming.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -70,6 +71,13 @@ struct TurnCase {
     float degrees;
 };
 
+std::string Describe(const TurnCase& c) {
+    return "max speed " + std::to_string(static_cast<int>(c.maxSpeed));
+}
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << Describe(c);
+}
+
 class TowerAimingTurnTest : public TowerAimingTest,
                             public ::testing::WithParamInterface<TurnCase> {};
 
@@ -87,7 +95,8 @@ TEST_P(TowerAimingTurnTest, BlendsTowardTheHitPointByFrameTimeTimesSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, TowerAimingTurnTest,
                          ::testing::Values(TurnCase{0.0f, 0.0f}, TurnCase{4.0f, 45.0f},
-                                           TurnCase{8.0f, 90.0f}, TurnCase{100.0f, 90.0f}));
+                                           TurnCase{8.0f, 90.0f}, TurnCase{100.0f, 90.0f}),
+                         test_support::CaseName());
 
 TEST_F(TowerAimingTest, HoldsWithoutATargetAndTurnsTheShortWay) {
     towerSettings.aimAcceleration = 0.0f;

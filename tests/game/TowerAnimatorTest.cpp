@@ -8,6 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/tween/TweenManager.h"
 #include "game/Drops/DropSettings.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -117,6 +118,22 @@ struct RestoreCase {
     float degreesAfter;
 };
 
+std::string Describe(const RestoreCase& c) {
+    switch (c.stateBefore) {
+        case TowerState::Idle:
+            return "idle before";
+        case TowerState::Aiming:
+            return "aiming before";
+        case TowerState::Shooting:
+            return "shooting before";
+        default:
+            return "state " + std::to_string(static_cast<int>(c.stateBefore)) + " before";
+    }
+}
+void PrintTo(const RestoreCase& c, std::ostream* os) {
+    *os << Describe(c);
+}
+
 class TowerMergePartnerTest : public TowerAnimatorTest,
                               public ::testing::WithParamInterface<RestoreCase> {};
 
@@ -149,7 +166,8 @@ TEST_P(TowerMergePartnerTest, ComesBackFromACalledOffMerge) {
 INSTANTIATE_TEST_SUITE_P(States, TowerMergePartnerTest,
                          ::testing::Values(RestoreCase{TowerState::Idle, 90.0f},
                                            RestoreCase{TowerState::Aiming, 0.0f},
-                                           RestoreCase{TowerState::Shooting, 0.0f}));
+                                           RestoreCase{TowerState::Shooting, 0.0f}),
+                         test_support::CaseName());
 
 TEST_F(TowerAnimatorTest, MergingPullsBothTowersOntoTheSlotAndHandsOverToTheRoster) {
     StartWith({{1, Ground(0)}, {1, Ground(1)}});

@@ -23,6 +23,7 @@
 #include "game/Tower/TowerSetup.h"
 #include "game/Tower/TowerStats.h"
 #include "game/Tower/TowerTierLabel.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -167,6 +168,14 @@ struct TintCase {
     float share;
 };
 
+std::string Describe(const TintCase& c) {
+    return (c.tiersAbove < 0 ? "tiers below the last look " + std::to_string(-c.tiersAbove)
+                             : "tiers above the last look " + std::to_string(c.tiersAbove));
+}
+void PrintTo(const TintCase& c, std::ostream* os) {
+    *os << Describe(c);
+}
+
 class TowerLookTintTest : public ::testing::TestWithParam<TintCase> {};
 
 // Tiers past the last look turn toward gold step by step and stay gold past the last step.
@@ -189,7 +198,8 @@ TEST_P(TowerLookTintTest, TurnsTowardGoldWithTheTiersAboveTheLook) {
 
 INSTANTIATE_TEST_SUITE_P(Tiers, TowerLookTintTest,
                          ::testing::Values(TintCase{0, 0.0f}, TintCase{-2, 0.0f}, TintCase{2, 0.4f},
-                                           TintCase{5, 1.0f}, TintCase{9, 1.0f}));
+                                           TintCase{5, 1.0f}, TintCase{9, 1.0f}),
+                         test_support::CaseName());
 
 TEST(TowerLooksTest, AFileWithoutLooksOrWithAnUnknownSpriteIsAContentError) {
     TempDir folder;

@@ -9,6 +9,7 @@
 #include "game/Tower/TowerLooks.h"
 #include "game/Tower/TowerSettings.h"
 #include "game/Tower/TowerSetup.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -101,6 +102,13 @@ struct BadLook {
     const char* error;
 };
 
+std::string Describe(const BadLook& c) {
+    return c.error;
+}
+void PrintTo(const BadLook& c, std::ostream* os) {
+    *os << Describe(c);
+}
+
 class TowerContentErrorTest : public TowerContentTest,
                               public ::testing::WithParamInterface<BadLook> {};
 
@@ -121,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLook{R"({"pointID": -1, "bullet": "Pellet"})", "pointID"},
                       BadLook{R"({"pointID": 0, "bullet": "Pellet", "offset": 1.5})", "offset"},
                       BadLook{R"({"pointID": 0, "bullet": "Pellet", "damage": -1})", "damage"},
-                      BadLook{R"({"pointID": 0})", "bullet"}));
+                      BadLook{R"({"pointID": 0})", "bullet"}),
+    test_support::CaseName());
 
 TEST_F(TowerContentTest, AFolderWithoutLooksIsAContentError) {
     auto empty = TowerSetup::LoadAll(looks, bullets);

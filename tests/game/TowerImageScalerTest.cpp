@@ -15,6 +15,7 @@
 #include "game/Tower/TowerManager.h"
 #include "game/Tower/TowerSettings.h"
 #include "game/Tower/TowerSetup.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -33,6 +34,17 @@ struct FitCase {
     Vector2 frame;
     float scale;
 };
+
+std::string Describe(const FitCase& c) {
+    auto size = [](Vector2 v) {
+        return std::to_string(static_cast<int>(v.x)) + " by " +
+               std::to_string(static_cast<int>(v.y));
+    };
+    return "picture " + size(c.picture) + " in frame " + size(c.frame);
+}
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << Describe(c);
+}
 
 class TowerTierScaleTest : public ::testing::TestWithParam<FitCase> {};
 
@@ -54,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Pictures, TowerTierScaleTest,
                                            FitCase{{150.0f, 100.0f}, {200.0f, 200.0f}, 1.0f},
                                            // too wide and, once narrowed, still too tall
                                            FitCase{{300.0f, 600.0f}, {200.0f, 200.0f}, 1.0f / 3.0f},
-                                           FitCase{{200.0f, 200.0f}, {200.0f, 200.0f}, 1.0f}));
+                                           FitCase{{200.0f, 200.0f}, {200.0f, 200.0f}, 1.0f}),
+                         test_support::CaseName());
 
 // The buy button's picture: three tier pictures, two number offsets, a 200 × 200 frame.
 class TowerImageScalerTest : public ::testing::Test {

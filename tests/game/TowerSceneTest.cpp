@@ -20,6 +20,12 @@
 #include "game/Tower/TowerManager.h"
 #include "game/Tower/TowerShooting.h"
 #include "game/UI/Views/ViewManager.h"
+#include "game/UI/Views/ViewType.h"
+
+// Failures and ctest name a view by its name rather than by its bytes.
+static void PrintTo(ViewType type, std::ostream* os) {
+    *os << NameOf(type);
+}
 
 namespace {
 
@@ -134,6 +140,9 @@ TEST_P(TowerSceneViewTest, AViewOpeningOverTheBoardEndsTheDragOfAHeldTower) {
 
 INSTANTIATE_TEST_SUITE_P(Views, TowerSceneViewTest,
                          ::testing::Values(ViewType::Settings, ViewType::BuyPlot,
-                                           ViewType::WaveFailed));
+                                           ViewType::WaveFailed),
+                         [](const ::testing::TestParamInfo<ViewType>& info) {
+                             return std::string(NameOf(info.param));
+                         });
 
 }  // namespace
