@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Song.h"
 #include "engine/audio/SoundSynthesizer.h"
 #include "engine/audio/VoiceMixer.h"
 
@@ -61,5 +62,22 @@ void BM_LoadGameSounds(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadGameSounds)->Unit(benchmark::kMillisecond);
+
+
+// The background song rendered into its clip, as the music player's worker does once a game
+// with a sound device starts.
+void BM_RenderTheme(benchmark::State& state) {
+    auto song = engine::Song::Load(std::filesystem::path(TIERFALL_CONTENT_DIR) / "sounds" /
+                                   "theme.json");
+    if (!song.Ok()) {
+        state.SkipWithError(song.Error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(song.Value().Render("Music"));
+    }
+    state.counters["seconds"] = song.Value().Seconds();
+}
+BENCHMARK(BM_RenderTheme)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,6 +25,9 @@ public:
     // here because pulling buffers advances its voices; the silent backend moves them on.
     virtual void AdvanceFrame(VoiceMixer& mixer, float seconds) = 0;
     virtual std::string Name() const = 0;
+    // Whether anyone hears the mix: work that only makes sound (rendering music) can be skipped
+    // when no one does.
+    virtual bool IsAudible() const { return true; }
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ public:
     void Unlock() override {}
     void AdvanceFrame(VoiceMixer& mixer, float seconds) override;
     std::string Name() const override { return "silent"; }
+    bool IsAudible() const override { return false; }
 };
 
 }  // namespace engine

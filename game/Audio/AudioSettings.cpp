@@ -11,6 +11,17 @@ engine::ContentResult<AudioSettings> AudioSettings::Load(
     AudioSettings settings;
     settings.soundPlayerPoolSize = root.ReadIntAtLeast("soundPlayerPoolSize", 1);
     settings.sfxGroup = root.ReadText("sfxGroup");
+    // A game without "music" plays its effects alone.
+    const bool hasMusic = root.Has("music");
+    std::string songFile;
+    if (hasMusic) {
+        const engine::ContentObject music = root.ReadObject("music");
+        songFile = music.ReadText("song");
+        settings.music.group = music.ReadText("group");
+        settings.music.fadeInSeconds = music.ReadFloatInRange("fadeInSeconds", 0.0f, 60.0f);
+        settings.music.unfocusedVolume = music.ReadFloatInRange("unfocusedVolume", 0.0f, 1.0f);
+        settings.music.focusFadeSeconds = music.ReadFloatInRange("focusFadeSeconds", 0.0f, 60.0f);
+    }
     if (!reader.Ok()) {
         return engine::ContentResult<AudioSettings>::Failure(reader.Error());
     }
@@ -22,10 +33,25 @@ engine::ContentResult<AudioSettings> AudioSettings::Load(
     if (!sounds.Ok()) {
         return engine::ContentResult<AudioSettings>::Failure(sounds.Error());
     }
-    if (mixer.FindGroup(settings.sfxGroup) < 0) {
-        root.Fail("sfxGroup", "names no group of the mixer in sounds/sounds.json: \"" +
-                                  settings.sfxGroup + "\"");
+    auto missingGroup = [&](std::string_view field, const std::string& group) {
+        if (mixer.FindGroup(group) >= 0) {
+            return false;
+        }
+        root.Fail(field, "names no group of the mixer in sounds/sounds.json: \"" + group + "\"");
+        return true;
+    };
+    if (missingGroup("sfxGroup", settings.sfxGroup) ||
+        (hasMusic && missingGroup("music.group", settings.music.group))) {
         return engine::ContentResult<AudioSettings>::Failure(reader.Error());
     }
+    if (!hasMusic) {
+        return engine::ContentResult<AudioSettings>::Success(std::move(settings));
+    }
+    engine::ContentResult<engine::Song> song =
+        engine::Song::Load(contentDirectory / "sounds" / songFile);
+    if (!song.Ok()) {
+        return engine::ContentResult<AudioSettings>::Failure(song.Error());
+    }
+    settings.music.song = std::make_shared<const engine::Song>(std::move(song.Value()));
     return engine::ContentResult<AudioSettings>::Success(std::move(settings));
 }

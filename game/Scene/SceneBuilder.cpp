@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Audio/AudioManager.h"
+#include "game/Audio/MusicPlayer.h"
 #include "game/Bullet/BulletController.h"
 #include "game/Bullet/BulletManager.h"
 #include "game/Coins/CoinController.h"
@@ -200,6 +201,9 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
     if (BuyPlotView* buyPlot = BuyPlotViewBuilder::FindView(canvasObject)) {
         BuyPlotViewBuilder(content_.buyPlotView, content_.buttons, sprites_).Build(*buyPlot);
     }
+
+    // Music starts with the game scene, under the loading screen's fade-out.
+    MusicPlayer::Create(runtime_.CreateObject("Music"), content_.audio.music);
 
     engine::SceneObject& systems = runtime_.CreateObject("Systems");
     std::vector<Manager*> order;

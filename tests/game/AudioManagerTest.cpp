@@ -32,7 +32,7 @@ protected:
         }
         AddClip("Blip", engine::AudioClip::kSampleRate / 10);
         object_ = &runtime_.CreateObject("AudioManager");
-        manager_ = &object_->AddComponent<AudioManager>(AudioSettings{3, "Sound"});
+        manager_ = &object_->AddComponent<AudioManager>(AudioSettings{3, "Sound", {}});
         manager_->Initialize();
     }
 
@@ -197,7 +197,7 @@ TEST(AudioManagerPoolTest, APoolBuiltInCodeWithoutPlayersStillHasOneToRecycle) {
     runtime.Audio().Clips().Add(
         std::make_shared<const engine::AudioClip>("A", std::vector<float>(44100, 0.1f)));
     auto& manager =
-        runtime.CreateObject("AudioManager").AddComponent<AudioManager>(AudioSettings{0, "Sound"});
+        runtime.CreateObject("AudioManager").AddComponent<AudioManager>(AudioSettings{0, "Sound", {}});
     manager.Initialize();
     SoundData data;
     data.audioClips = {"A"};

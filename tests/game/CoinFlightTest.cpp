@@ -178,7 +178,7 @@ TEST(CoinFlightTest, ACoinPopsOnSpawnAndDingsWhenItCredits) {
     ASSERT_NE(game.settings.popSound, nullptr);
     ASSERT_NE(game.settings.collectSound, nullptr);
     AudioManager& audio = game.runtime.CreateObject("AudioManager")
-                              .AddComponent<AudioManager>(AudioSettings{4, "Sound"});
+                              .AddComponent<AudioManager>(AudioSettings{4, "Sound", {}});
     audio.Initialize();
     MoneyManager& money = game.StartAndLoad();
 

@@ -249,7 +249,7 @@ protected:
                 name, std::vector<float>(engine::AudioClip::kSampleRate, 0.1f)));
         }
         runtime.CreateObject("AudioManager")
-            .AddComponent<AudioManager>(AudioSettings{8, "Sound"})
+            .AddComponent<AudioManager>(AudioSettings{8, "Sound", {}})
             .Initialize();
         Start();
     }

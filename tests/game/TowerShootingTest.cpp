@@ -241,7 +241,7 @@ TEST(TowerShootingTest, AVolleyRecoilsAndSoundsOnceAndSquashesTheBarrelsThatFire
     game.runtime.Audio().Clips().Add(std::make_shared<const engine::AudioClip>(
         "Fire", std::vector<float>(engine::AudioClip::kSampleRate, 0.1f)));
     auto& audio = game.runtime.CreateObject("AudioManager")
-                      .AddComponent<AudioManager>(AudioSettings{4, "Sound"});
+                      .AddComponent<AudioManager>(AudioSettings{4, "Sound", {}});
     audio.Initialize();
     SoundData fire;
     fire.audioClips = {"Fire"};

@@ -46,7 +46,7 @@ protected:
         settings_.trashEase = engine::Ease::Linear;
         settings_.trashDuration = 0.6f;
         runtime_.CreateObject("AudioManager")
-            .AddComponent<AudioManager>(AudioSettings{4, "Sound"})
+            .AddComponent<AudioManager>(AudioSettings{4, "Sound", {}})
             .Initialize();
 
         engine::SceneObject& bin = runtime_.CreateObject("Bin");

@@ -222,7 +222,7 @@ TEST(WaveIndicatorTest, EverySlidePlaysTheSwitchSoundAndAnUnchangedWaveDoesNothi
     switchSound.audioClips = {"Switch"};
     game.settings.switchSound = &switchSound;
     auto& sounds = game.runtime.CreateObject("AudioManager")
-                       .AddComponent<AudioManager>(AudioSettings{4, "Sound"});
+                       .AddComponent<AudioManager>(AudioSettings{4, "Sound", {}});
     sounds.Initialize();
     WaveIndicator& indicator = game.Build();
     const std::array<IndicatorSlot*, WaveIndicator::Count> before = indicator.Slots();

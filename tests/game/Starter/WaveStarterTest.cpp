@@ -123,7 +123,7 @@ struct StarterGame : MoneyFixture {
     // unless told otherwise.
     WaveStarter& Build(bool listen = true) {
         runtime.CreateObject("AudioManager")
-            .AddComponent<AudioManager>(AudioSettings{8, "Sound"})
+            .AddComponent<AudioManager>(AudioSettings{8, "Sound", {}})
             .Initialize();
         StartAndLoad();
         engine::SceneObject& hud = runtime.CreateObject("HUD");
