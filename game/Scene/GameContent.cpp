@@ -55,6 +55,14 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
     }
     content.board = std::move(board.Value());
 
+    engine::ContentResult<OnboardingSettings> onboarding = OnboardingSettings::Load(
+        directory,
+        static_cast<int>(content.board.panelSlots.size() + content.board.groundSlots.size()));
+    if (!onboarding.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(onboarding.Error());
+    }
+    content.onboarding = std::move(onboarding.Value());
+
     engine::ContentReader loading =
         engine::ContentReader::Open(directory / "scene" / "loading.json");
     engine::ContentObject screen = loading.Root().ReadObject("LoadingScreen");

@@ -21,6 +21,7 @@
 #include "game/Systems/Dragging/DragSettings.h"
 #include "game/Systems/LoadManager.h"
 #include "game/Systems/LoadingScreenSettings.h"
+#include "game/Systems/Onboarding/OnboardingSettings.h"
 #include "game/Systems/TimerSettings.h"
 #include "game/Systems/WaveManager.h"
 #include "game/Tools/CameraScaler.h"
@@ -47,6 +48,8 @@ struct GameContent {
     LoadManager::Settings loadManager;
     CameraScaler::Settings cameraScaler;
     BoardLayout board;
+    // Read after the board, whose slots the script names.
+    OnboardingSettings onboarding;
     EnemySettings enemySettings;
     ViewsLayout views;
     LoadingScreenSettings loadingScreen;

@@ -26,12 +26,13 @@
 #include "game/Enemy/EnemyManager.h"
 #include "game/Enemy/EnemyVisuals.h"
 #include "game/Scene/BoardBuilder.h"
+#include "game/Scene/OnboardingBuilder.h"
 #include "game/Scene/ViewsBuilder.h"
 #include "game/Slot/SlotManager.h"
 #include "game/Systems/InputManager.h"
 #include "game/Systems/LoadManager.h"
 #include "game/Systems/LoadingScreen.h"
-#include "game/Systems/NormalPlayStart.h"
+#include "game/Systems/Onboarding/OnboardingManager.h"
 #include "game/Systems/PathManager.h"
 #include "game/Systems/ScriptLoader.h"
 #include "game/Systems/TimeManager.h"
@@ -201,6 +202,15 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
     if (BuyPlotView* buyPlot = BuyPlotViewBuilder::FindView(canvasObject)) {
         BuyPlotViewBuilder(content_.buyPlotView, content_.buttons, sprites_).Build(*buyPlot);
     }
+    // The panel's bin picture becomes the bin that towers are thrown into; the UIManager
+    // initializes it, the onboarding switches it on and off.
+    if (engine::SceneObject* bin = canvasObject.Find("Bin")) {
+        if (auto* image = bin->GetComponent<engine::Image>()) {
+            bin->AddComponent<Trash>(*image, content_.trash);
+        }
+    }
+    // The onboarding's overlay over the HUD, under the views.
+    OnboardingBuilder(content_.onboarding, sprites_).Build(canvasObject, board);
 
     // Music starts with the game scene, under the loading screen's fade-out.
     MusicPlayer::Create(runtime_.CreateObject("Music"), content_.audio.music);
@@ -234,12 +244,19 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
              if (canvas != nullptr) {
                  ui.SetBuyTowerButton(UI::Buttons::BuyTowerButtonBuilder::Find(*canvas));
              }
-             // The panel's bin picture becomes the bin that towers are thrown into.
-             engine::SceneObject* bin = canvas != nullptr ? canvas->Find("Bin") : nullptr;
-             if (auto* image = bin != nullptr ? bin->GetComponent<engine::Image>() : nullptr) {
-                 ui.SetTrash(&bin->AddComponent<Trash>(*image, builder.content_.trash));
+             if (engine::SceneObject* bin = canvas != nullptr ? canvas->Find("Bin") : nullptr) {
+                 ui.SetTrash(bin->GetComponent<Trash>());
              }
              return ui;
+         }},
+        {"OnboardingManager",
+         [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
+             engine::SceneObject* canvas = builder.runtime_.FindObject("Game Canvas");
+             engine::SceneObject* board = builder.runtime_.FindObject("Board");
+             const OnboardingScriptSettings& script = builder.content_.onboarding.script;
+             // The game canvas and the board are built before every manager.
+             return object.AddComponent<OnboardingManager>(
+                 script, OnboardingBuilder::FindParts(*canvas, *board, script));
          }},
         {"LoadManager",
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
@@ -294,9 +311,6 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
                                                        ? sounds.waveCompleted
                                                        : sounds.waveFailed);
              }
-             // Until the onboarding exists, normal play starts on the first frame as its skip
-             // would start it.
-             object.AddComponent<NormalPlayStart>();
              return waves;
          }},
         {"BulletManager",

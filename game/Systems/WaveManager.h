@@ -72,6 +72,8 @@ public:
     // Whether `targetWave` brings a boss still to be beaten: a cycle end at or above the highest
     // wave reached.
     bool IsBossWave(int targetWave) const;
+    // Whether the loop opens its banners at the turns (else it goes straight on).
+    bool ShowsWaveScreens() const { return settings_.showWaveScreens; }
 
     // Developer wave controls; the public two are the wave swiper's.
     void NextWaveButton();

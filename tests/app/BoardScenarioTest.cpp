@@ -31,6 +31,7 @@
 #include "game/UI/UIManager.h"
 #include "game/UI/Views/BuyPlotView.h"
 #include "game/UI/Views/ViewManager.h"
+#include "tests/support/PastOnboarding.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -57,6 +58,9 @@ public:
         std::string error;
         app_ = GameApp::Create(config, error);
         EXPECT_NE(app_, nullptr) << error;
+        // A player past the guided first play (the onboarding's own tests lead one through it),
+        // who plays at their own pace.
+        PastOnboarding::Mark(app_->Runtime().Prefs(), app_->Content());
         app_->Start();
         driver_ = std::make_unique<engine::InputDriver>(app_->Runtime().Input());
         EXPECT_TRUE(Until([this] { return app_->GameSceneStarted(); }, 10.0f));

@@ -68,8 +68,9 @@ TEST(CommandsTest, FirstStartWritesTheBuildCodeAndTheSecondLeavesTheStoreAlone) 
     EXPECT_EQ(QueryStore(store, "select kind, value from prefs where key = 'BuildCode'"),
               "int|1\n");
 
-    // Progress made between the starts must survive a start of the same build.
-    QueryStore(store, "insert into prefs values ('Wave', 'int', 12)");
+    // Progress made between the starts must survive a start of the same build (by a player past
+    // the first play, whose unfinished onboarding would start it over on empty data).
+    QueryStore(store, "insert into prefs values ('Wave', 'int', 12), ('Onboarding', 'int', 1)");
     Outcome second = RunTierfall("run --seconds 1 --save-dir " + save.Path().string());
     ASSERT_EQ(second.exitCode, 0) << second.out;
     // (The game itself saves keys of its own, such as the balance, on its first frames.)

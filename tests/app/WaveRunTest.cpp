@@ -53,13 +53,26 @@ std::string StoredValue(const fs::path& store, const std::string& key) {
     return Sql(store, "SELECT value FROM prefs WHERE key = '" + key + "'");
 }
 
-// A save of a player at wave 12, made the way the game itself stores it.
-void WriteSaveAtWave12(const fs::path& store) {
+void CreateStore(const fs::path& store) {
     Sql(store,
         "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
-        "('int','float','text')), value);"
-        "INSERT INTO prefs VALUES ('BuildCode', 'int', 1), ('Wave', 'int', 12),"
-        "('MaxReachedWave', 'int', 12), ('MaxReachedValue', 'text', '14.2169899833282');");
+        "('int','float','text')), value);");
+}
+
+// A save of a player at wave 12, made the way the game itself stores it.
+void WriteSaveAtWave12(const fs::path& store) {
+    CreateStore(store);
+    Sql(store,
+        "INSERT INTO prefs VALUES ('BuildCode', 'int', 1), ('Onboarding', 'int', 1),"
+        "('Wave', 'int', 12), ('MaxReachedWave', 'int', 12),"
+        "('MaxReachedValue', 'text', '14.2169899833282');");
+}
+
+// A save of a player who has just finished the first play: only the reset and the onboarding
+// are recorded, every wave counter is at its start.
+void WriteSaveAfterTheFirstPlay(const fs::path& store) {
+    CreateStore(store);
+    Sql(store, "INSERT INTO prefs VALUES ('BuildCode', 'int', 1), ('Onboarding', 'int', 1);");
 }
 
 std::string ReadFile(const fs::path& file) {
@@ -103,10 +116,11 @@ TEST(WaveRunTest, WithoutTowersWavesFailAndFallBackAndTheReportAgreesWithTheStor
     EXPECT_EQ(std::stod(StoredValue(save.Store(), "Money")), report["money"].get<double>());
 }
 
-// A first start stays at wave 1: a loss there has nothing to fall back to, and no wave key is
-// written until the wave changes.
-TEST(WaveRunTest, AFirstPlayLosesAtWaveOneWithoutFallingBelowIt) {
+// Play from wave 1 stays there: a loss has nothing to fall back to, and no wave key is written
+// until the wave changes.
+TEST(WaveRunTest, APlayAtWaveOneLosesWithoutFallingBelowIt) {
     SaveDir save;
+    WriteSaveAfterTheFirstPlay(save.Store());
     const nlohmann::json report = nlohmann::json::parse(RunTenMinutes(save));
     EXPECT_GT(report["wavesFailed"].get<int>(), 0);
     EXPECT_EQ(report["wave"].get<int>(), 1);

@@ -21,6 +21,7 @@
 #include "game/Scene/GameContent.h"
 #include "game/Scene/SceneBuilder.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/PastOnboarding.h"
 
 namespace fs = std::filesystem;
 
@@ -170,6 +171,7 @@ TEST(AudioContentTest, TheGameSceneStartsTheSoundServiceFromTheDesignersData) {
     engine::Runtime runtime({.echoLog = false});
     ASSERT_EQ(runtime.Audio().LoadContent(kContent / "sounds" / "sounds.json"), "");
     engine::SpriteCatalog sprites;
+    PastOnboarding::Mark(runtime.Prefs());
     SceneBuilder(runtime, content.Value(), sprites).BuildGameScene();
 
     AudioManager* manager = AudioManager::Instance();

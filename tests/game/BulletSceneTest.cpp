@@ -13,6 +13,7 @@
 #include "game/Bullet/BulletSetup.h"
 #include "game/Scene/GameContent.h"
 #include "game/Scene/SceneBuilder.h"
+#include "tests/support/PastOnboarding.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ TEST(BulletSceneTest, TheTowersOfTheGameSceneFireTheDesignersBullets) {
     std::string error;
     ASSERT_TRUE(sprites.LoadFolder((kContent / "sprites").string(), &error)) << error;
     SaveTwoTowers(runtime, content.Value());
+    PastOnboarding::Mark(runtime.Prefs());
     SceneBuilder(runtime, content.Value(), sprites).BuildGameScene();
 
     BulletManager* pool = BulletManager::Instance();

@@ -41,6 +41,7 @@
 #include "game/UI/Views/BuyPlotView.h"
 #include "game/UI/Views/BuyPlotViewBuilder.h"
 #include "game/UI/Views/ViewManager.h"
+#include "tests/support/PastOnboarding.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ public:
             runtime_.Audio().Clips().Add(std::make_shared<const engine::AudioClip>(
                 clip, std::vector<float>(engine::AudioClip::kSampleRate, 0.1f)));
         }
+        PastOnboarding::Mark(runtime_.Prefs());
         SceneBuilder(runtime_, *content_, sprites_).BuildGameScene();
         Step();
         for (int id = 0; id < Slots().SlotCount(); ++id) {

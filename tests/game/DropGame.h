@@ -31,6 +31,7 @@
 #include "game/Slot/SlotManager.h"
 #include "game/Tower/TowerController.h"
 #include "game/Tower/TowerManager.h"
+#include "tests/support/PastOnboarding.h"
 
 class DropGame {
 public:
@@ -181,6 +182,7 @@ private:
                                                 "sounds" / "sounds.json"),
                   "");
         driver_ = std::make_unique<engine::InputDriver>(runtime_->Input());
+        PastOnboarding::Mark(runtime_->Prefs());
         SceneBuilder(*runtime_, content_, sprites_).BuildGameScene();
     }
 

@@ -12,6 +12,7 @@
 #include "game/Scene/GameContent.h"
 #include "game/Scene/SceneBuilder.h"
 #include "game/Systems/PathManager.h"
+#include "tests/support/PastOnboarding.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ TEST(EnemySceneTest, TheGameSceneBuildsThePoolAndItsEnemiesWalkTheRoad) {
     ASSERT_TRUE(content.Ok()) << content.Error();
     engine::Runtime runtime({.echoLog = false});
     engine::SpriteCatalog sprites;
+    PastOnboarding::Mark(runtime.Prefs());
     SceneBuilder(runtime, content.Value(), sprites).BuildGameScene();
 
     EnemyManager* manager = EnemyManager::Instance();

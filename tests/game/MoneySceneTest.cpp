@@ -17,6 +17,7 @@
 #include "game/Tools/Utils.h"
 #include "game/UI/MoneyCounter.h"
 #include "game/UI/ShadowText.h"
+#include "tests/support/PastOnboarding.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ TEST(MoneySceneTest, CoinsOfTheGameSceneFlyToTheHudCounter) {
     engine::SpriteCatalog sprites;
     std::string error;
     ASSERT_TRUE(sprites.LoadFolder((kContent / "sprites").string(), &error)) << error;
+    PastOnboarding::Mark(runtime.Prefs());
     SceneBuilder(runtime, content.Value(), sprites).BuildGameScene();
 
     Coins::MoneyManager* money = Coins::MoneyManager::Instance();
@@ -77,6 +79,7 @@ TEST(MoneySceneTest, ATapOnTheMoneyCheatDoublesTheMoneyInACheatsBuild) {
     content.Value().loadManager.cheatsEnabled = true;
     engine::Runtime runtime({.echoLog = false});
     engine::SpriteCatalog sprites;
+    PastOnboarding::Mark(runtime.Prefs());
     SceneBuilder(runtime, content.Value(), sprites).BuildGameScene();
     runtime.Step(1.0f / 60.0f);
 

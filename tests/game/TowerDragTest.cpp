@@ -32,6 +32,7 @@
 #include "game/Tower/TowerSettings.h"
 #include "game/UI/Trash.h"
 #include "game/UI/UIManager.h"
+#include "tests/support/PastOnboarding.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ public:
             prefs.SetInt("TowerTier" + std::to_string(i), towers[i].tier);
             prefs.SetInt("TowerSlot" + std::to_string(i), towers[i].slot);
         }
+        PastOnboarding::Mark(runtime.Prefs());
         SceneBuilder(runtime, shared.content, shared.sprites).BuildGameScene();
         // The towers come back on the first frame; the bin fades in after them.
         Run(1.0f);

@@ -21,6 +21,7 @@
 #include "game/Tower/TowerShooting.h"
 #include "game/UI/Views/ViewManager.h"
 #include "game/UI/Views/ViewType.h"
+#include "tests/support/PastOnboarding.h"
 
 // Failures and ctest name a view by its name rather than by its bytes.
 static void PrintTo(ViewType type, std::ostream* os) {
@@ -52,6 +53,7 @@ protected:
             prefs.SetInt("TowerTier" + std::to_string(i), towerTier + i);
             prefs.SetInt("TowerSlot" + std::to_string(i), slots[i]);
         }
+        PastOnboarding::Mark(runtime_.Prefs());
         SceneBuilder(runtime_, *content_, sprites_).BuildGameScene();
         runtime_.Step(kFrame);
     }

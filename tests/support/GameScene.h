@@ -16,6 +16,7 @@
 #include "game/Scene/SceneBuilder.h"
 #include "game/Systems/PathManager.h"
 #include "game/Tower/TowerManager.h"
+#include "PastOnboarding.h"
 
 class GameScene {
 public:
@@ -47,6 +48,7 @@ public:
             prefs.SetInt("TowerTier" + std::to_string(i), towers[i].tier);
             prefs.SetInt("TowerSlot" + std::to_string(i), towers[i].slot);
         }
+        PastOnboarding::Mark(runtime_.Prefs());
         SceneBuilder(runtime_, *content_, sprites_).BuildGameScene();
         runtime_.Step(kFrame);
         enemies_ = EnemyManager::Instance();

@@ -16,6 +16,7 @@
 #include "game/UI/Indicator/WaveIndicatorBuilder.h"
 #include "game/UI/Starter/WaveStarter.h"
 #include "game/UI/Starter/WaveStarterBuilder.h"
+#include "tests/support/PastOnboarding.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ TEST(WaveHudSceneTest, TheGameSceneWiresTheIndicatorAndTheStarterToTheWaveLoop) 
     ASSERT_TRUE(content.Ok()) << content.Error();
     engine::Runtime runtime({.echoLog = false});
     engine::SpriteCatalog sprites;
+    PastOnboarding::Mark(runtime.Prefs(), content.Value());
     SceneBuilder(runtime, content.Value(), sprites).BuildGameScene();
 
     engine::SceneObject* canvas = runtime.FindObject("Game Canvas");

@@ -19,6 +19,7 @@
 #include "game/Scene/GameContent.h"
 #include "game/Scene/SceneBuilder.h"
 #include "game/Systems/WaveManager.h"
+#include "tests/support/PastOnboarding.h"
 
 class WaveGame {
 public:
@@ -68,6 +69,7 @@ public:
         }
         runtime_ = std::make_unique<engine::Runtime>(
             engine::RuntimeOptions{.echoLog = false, .store = std::move(store)});
+        PastOnboarding::Mark(runtime_->Prefs());
         SceneBuilder(*runtime_, content_, sprites_).BuildGameScene();
     }
 
