@@ -27,6 +27,7 @@
 #include "game/Enemy/EnemyVisuals.h"
 #include "game/Scene/BoardBuilder.h"
 #include "game/Scene/OnboardingBuilder.h"
+#include "game/Scene/TestToolsBuilder.h"
 #include "game/Scene/ViewsBuilder.h"
 #include "game/Slot/SlotManager.h"
 #include "game/Systems/InputManager.h"
@@ -243,6 +244,11 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
                  canvas != nullptr ? ViewsBuilder::FindPopup(*canvas) : nullptr);
              if (canvas != nullptr) {
                  ui.SetBuyTowerButton(UI::Buttons::BuyTowerButtonBuilder::Find(*canvas));
+                 if (engine::SceneObject* hud = canvas->Find("HUD")) {
+                     ui.SetTestComponents(
+                         TestToolsBuilder(builder.content_.views, builder.content_.buttons)
+                             .Build(*hud));
+                 }
              }
              if (engine::SceneObject* bin = canvas != nullptr ? canvas->Find("Bin") : nullptr) {
                  ui.SetTrash(bin->GetComponent<Trash>());

@@ -37,6 +37,11 @@ void ViewsBuilder::Build(engine::SceneObject& canvas) {
     if (layout_.popup) {
         elements.Build(*layout_.popup, canvas);
     }
+    if (engine::SceneObject* hud = canvas.Find("HUD"); hud != nullptr) {
+        for (const ElementLayout& element : layout_.hud) {
+            elements.Build(element, *hud);
+        }
+    }
 }
 
 engine::SceneObject* ViewsBuilder::FindViewsParent(const engine::SceneObject& canvas) {

@@ -1,5 +1,7 @@
 #include "game/Scene/ViewsLayout.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "engine/content/ContentReader.h"
@@ -17,6 +19,40 @@ void CollectPopupAnimations(const ElementLayout& element, RequiredStates& requir
     }
     for (const ElementLayout& child : element.children) {
         CollectPopupAnimations(child, required);
+    }
+}
+
+// Each entry names a HUD element of this file; swipers also name their direction and label.
+void ReadTestComponents(const engine::ContentObject& root, ViewsLayout& layout) {
+    using Kind = ViewsLayout::TestComponent::Kind;
+    static const std::pair<const char*, Kind> kKinds[] = {
+        {"SetActiveOnCheats", Kind::SetActiveOnCheats},
+        {"TowerSwiper", Kind::TowerSwiper},
+        {"WaveSwiper", Kind::WaveSwiper}};
+    for (const engine::ContentObject& entry : root.ReadObjectArray("testComponents")) {
+        ViewsLayout::TestComponent component;
+        component.object = entry.ReadText("object");
+        const std::string kind = entry.ReadText("component");
+        if (entry.Failed()) {
+            return;
+        }
+        const auto* known = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                         [&](const auto& k) { return kind == k.first; });
+        if (known == std::end(kKinds)) {
+            entry.Fail("component", "must be SetActiveOnCheats, TowerSwiper or WaveSwiper, got \"" +
+                                        kind + "\"");
+            return;
+        }
+        component.kind = known->second;
+        if (component.kind != Kind::SetActiveOnCheats) {
+            const std::string direction = entry.ReadText("direction");
+            if (direction != "Left" && direction != "Right" && !entry.Failed()) {
+                entry.Fail("direction", "must be Left or Right, got \"" + direction + "\"");
+            }
+            component.right = direction == "Right";
+            component.label = entry.ReadText("label");
+        }
+        layout.testComponents.push_back(std::move(component));
     }
 }
 
@@ -54,6 +90,14 @@ Result Parse(const engine::ContentReader& reader, const std::filesystem::path& c
             root.Fail("popup.kind", "must be popup");
         }
         CollectPopupAnimations(*layout.popup, animationNames);
+    }
+    if (root.Has("hud")) {
+        for (const engine::ContentObject& entry : root.ReadObjectArray("hud")) {
+            layout.hud.push_back(ElementLayout::Read(entry));
+        }
+    }
+    if (root.Has("testComponents")) {
+        ReadTestComponents(root, layout);
     }
     if (!reader.Ok()) {
         return Result::Failure(reader.Error());

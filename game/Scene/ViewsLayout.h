@@ -27,6 +27,19 @@ struct ViewsLayout {
     bool closeAllViewsOnStart = true;
     std::vector<View> views;
     std::optional<ElementLayout> popup;
+    // Elements of the HUD that this file lays out (the developer tools' row), built under the
+    // canvas's "HUD" object.
+    std::vector<ElementLayout> hud;
+    // The designers' list of test components: which component goes on which HUD element, and
+    // for the swipers their direction and the label that shows where they stand.
+    struct TestComponent {
+        enum class Kind { SetActiveOnCheats, TowerSwiper, WaveSwiper };
+        Kind kind = Kind::SetActiveOnCheats;
+        std::string object;
+        bool right = false;
+        std::string label;
+    };
+    std::vector<TestComponent> testComponents;
     std::map<std::string, std::shared_ptr<const engine::AnimatorController>, std::less<>>
         animations;
 

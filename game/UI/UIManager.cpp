@@ -1,5 +1,6 @@
 #include "game/UI/UIManager.h"
 
+#include "game/Systems/Testing/ITestComponent.h"
 #include "game/UI/Buttons/BuyTowerButton.h"
 #include "game/UI/Popup.h"
 #include "game/UI/Trash.h"
@@ -21,5 +22,8 @@ void UIManager::Initialize() {
     }
     if (buyTowerButton_ != nullptr) {
         buyTowerButton_->Initialize();
+    }
+    for (ITestComponent* component : testComponents_) {
+        component->Initialize();
     }
 }

@@ -3,8 +3,11 @@
 // sequence after the view manager and the managers whose state the HUD shows.
 #pragma once
 
+#include <vector>
+
 #include "game/Systems/Manager.h"
 
+class ITestComponent;
 class Popup;
 class Trash;
 
@@ -31,6 +34,11 @@ public:
     // which initializes it.
     UI::Buttons::BuyTowerButton* GetBuyTowerButton() const { return buyTowerButton_; }
     void SetBuyTowerButton(UI::Buttons::BuyTowerButton* button) { buyTowerButton_ = button; }
+    // The designers' list of developer tools, initialized last; each shows itself only in a
+    // cheats build.
+    void SetTestComponents(std::vector<ITestComponent*> components) {
+        testComponents_ = std::move(components);
+    }
 
 private:
     static inline UIManager* instance_ = nullptr;
@@ -38,4 +46,5 @@ private:
     Popup* popup_;
     Trash* trash_ = nullptr;
     UI::Buttons::BuyTowerButton* buyTowerButton_ = nullptr;
+    std::vector<ITestComponent*> testComponents_;
 };
