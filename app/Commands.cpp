@@ -34,6 +34,12 @@ int Fail(const std::string& error) {
     return 1;
 }
 
+// A run whose changes could not all be saved has failed, however it played. The last attempt is
+// made here; the store names what is lost when it closes.
+int ExitCodeAfterSaving(GameApp& app, int code) {
+    return app.Runtime().Prefs().SaveNow() ? code : 1;
+}
+
 }  // namespace
 
 int RunCommand(const CommandLine& line) {
@@ -70,7 +76,7 @@ int RunHeadless(const CommandLine& line) {
     }
     std::printf("ran %lld frames, %.2f game seconds\n", static_cast<long long>(report.frames),
                 report.gameSeconds);
-    return 0;
+    return ExitCodeAfterSaving(*app, 0);
 }
 
 int RunPlay(const CommandLine& line) {
@@ -79,7 +85,7 @@ int RunPlay(const CommandLine& line) {
     if (!app) {
         return Fail(error);
     }
-    return WindowRunner::Run(*app, line.quitAfter);
+    return ExitCodeAfterSaving(*app, WindowRunner::Run(*app, line.quitAfter));
 }
 
 int RunScreenshot(const CommandLine& line) {

@@ -67,6 +67,7 @@ std::unique_ptr<GameApp> GameApp::Create(const Config& config, std::string& erro
     }
 
     engine::RuntimeOptions options;
+    std::string openNotice;
     options.seed = config.seed;
     options.echoLog = config.echoLog;
     if (!config.memoryStore) {
@@ -74,12 +75,18 @@ std::unique_ptr<GameApp> GameApp::Create(const Config& config, std::string& erro
         if (app->storePath_.empty()) {
             return nullptr;
         }
-        options.store = engine::SqliteStore::Open(app->storePath_.string(), error);
-        if (!options.store) {
+        auto store = engine::SqliteStore::Open(app->storePath_.string(), error);
+        if (!store) {
             return nullptr;
         }
+        openNotice = store->OpenNotice();
+        options.store = std::move(store);
     }
     app->runtime_ = std::make_unique<engine::Runtime>(std::move(options));
+    if (!openNotice.empty()) {
+        // The player hears it here in one line, and the window shows it on screen.
+        app->runtime_->GetLog().Error(app->storePath_.string() + ": " + openNotice);
+    }
     const auto terms = config.contentDir / "localization" / "terms.csv";
     if (!app->runtime_->Texts().Load(terms, error)) {
         return nullptr;

@@ -195,8 +195,29 @@ void SdlRenderer::Draw(engine::Runtime& runtime) {
     for (const engine::DrawItem& item : drawList_.Items()) {
         DrawItem(item, view);
     }
+    if (const std::string_view notice = runtime.Prefs().PlayerNotice(); !notice.empty()) {
+        DrawNotice(notice, view.rect);
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.EndFrame();
+}
+
+void SdlRenderer::DrawNotice(std::string_view notice, const SDL_Rect& view) {
+    notice_.assign(notice);
+    const int pixelSize = std::max(12, view.h / 52);
+    const int margin = pixelSize / 2;
+    const TextRenderer::Rendered face = texts_.Render(
+        renderer_, notice_, pixelSize, true, view.w - 2 * margin, TextRenderer::Align::Center);
+    if (face.texture == nullptr) {
+        return;
+    }
+    const SDL_Rect band{view.x, view.y, view.w, face.height + 2 * margin};
+    FillRect(band, engine::Color{0.55f, 0.08f, 0.08f, 0.92f});
+    const SDL_FRect target{static_cast<float>(view.x + (view.w - face.width) / 2),
+                           static_cast<float>(view.y + margin), static_cast<float>(face.width),
+                           static_cast<float>(face.height)};
+    Tint(face.texture, SDL_Color{255, 255, 255, 255});
+    SDL_RenderCopyF(renderer_, face.texture, nullptr, &target);
 }
 
 void SdlRenderer::DrawItem(const engine::DrawItem& item, const View& view) {

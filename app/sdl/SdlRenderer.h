@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -69,10 +70,14 @@ private:
     void DrawRadial(const engine::DrawItem& item, const View& view, SDL_Texture* texture);
     void DrawText(const engine::DrawItem& item, const View& view);
     void FillRect(const SDL_Rect& rect, engine::Color color);
+    // A line about the saved progress (not being saved, restored from a copy), on a dark band
+    // across the top of the view above everything the game draws.
+    void DrawNotice(std::string_view notice, const SDL_Rect& view);
 
     SDL_Renderer* renderer_;
     SpriteLibrary& sprites_;
     TextRenderer& texts_;
+    std::string notice_;
     engine::DrawList drawList_;
 };
 

@@ -23,6 +23,18 @@ public:
 
     // Commits the writes of the frame that is ending (one transaction per frame).
     virtual void EndFrame() = 0;
+
+    // Commits what is pending now, without waiting for a pause between retries; false when some
+    // change could not be saved.
+    virtual bool SaveNow() {
+        EndFrame();
+        return !HasUnsavedChanges();
+    }
+    // True while some change lives only in memory because the store could not keep it.
+    virtual bool HasUnsavedChanges() const { return false; }
+    // A line for the player about their saved progress (it is not being saved, or it was restored
+    // from a copy); empty when there is nothing to say. The window shows it on screen.
+    virtual std::string_view PlayerNotice() const { return {}; }
 };
 
 }  // namespace engine

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -347,9 +352,6 @@ TEST_F(StoreSqliteTest, RuntimeCommitsTheStoreAtTheEndOfEveryFrame) {
 }
 
 TEST_F(StoreSqliteTest, OpenFailuresAnswerNullAndOneLineNamingTheFile) {
-    const std::string notADatabase = (folder_ / "notes.sqlite3").string();
-    std::ofstream(notADatabase) << "these are not the saves you are looking for, padded to be "
-                                   "longer than a database header of one hundred bytes......";
     const std::string otherLayout = (folder_ / "old.sqlite3").string();
     {
         sqlite3* db = nullptr;
@@ -366,7 +368,6 @@ TEST_F(StoreSqliteTest, OpenFailuresAnswerNullAndOneLineNamingTheFile) {
         const char* reason;
     } cases[] = {
         {(folder_ / "no" / "such" / "folder" / "prefs.sqlite3").string(), "cannot open"},
-        {notADatabase, "not a database"},
         {otherLayout, "another layout"},
         {path_, "in use by another running game"},
     };
@@ -377,6 +378,291 @@ TEST_F(StoreSqliteTest, OpenFailuresAnswerNullAndOneLineNamingTheFile) {
         EXPECT_NE(error.find(failing.reason), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+}
+
+// Answers the cells of a query on any file, opened on its own.
+std::vector<std::string> QueryFile(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> cells;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+                cells.emplace_back(text ? text : "NULL");
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return cells;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Overwrites one 4 KB page of a closed save file with bytes no page holds.
+void OverwritePage(const std::string& path, int page) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(page - 1) * 4096);
+    const std::string junk(4096, '\xa5');
+    file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+TEST_F(StoreSqliteTest, AValueWrittenAsItIsWritesNothing) {
+    auto store = OpenStore();
+    for (const RoundTrip& entry : RoundTrips()) {
+        Write(*store, entry);
+    }
+    store->EndFrame();
+    ASSERT_FALSE(store->HasUnsavedChanges());
+    for (const RoundTrip& entry : RoundTrips()) {
+        Write(*store, entry);
+        EXPECT_FALSE(store->HasUnsavedChanges()) << entry.key;
+    }
+    const struct {
+        const char* what;
+        std::function<void(engine::PreferenceStore&)> write;
+    } changes[] = {
+        {"another value", [](auto& s) { s.SetInt("Wave", 13); }},
+        {"another kind", [](auto& s) { s.SetString("Wave", "12"); }},
+        {"zero's sign", [](auto& s) { s.SetFloat("Zero", -0.0f); }},
+        {"a new key", [](auto& s) { s.SetString("Fresh", ""); }},
+        {"a deletion", [](auto& s) { s.DeleteKey("Negative"); }},
+    };
+    for (const auto& change : changes) {
+        change.write(*store);
+        EXPECT_TRUE(store->HasUnsavedChanges()) << change.what;
+        store->EndFrame();
+        EXPECT_FALSE(store->HasUnsavedChanges()) << change.what;
+    }
+    store.reset();
+    EXPECT_EQ(RawQuery("SELECT kind, value FROM prefs WHERE key = 'Wave'"),
+              (std::vector<std::string>{"text", "12"}));
+    EXPECT_EQ(RawQuery("SELECT count(*) FROM prefs WHERE key IN ('Zero', 'Fresh', 'Negative')"),
+              (std::vector<std::string>{"2"}));
+}
+
+TEST_F(StoreSqliteTest, TheLastGoodCopyIsWrittenAtOpenAndAfterEveryStretchOfPlay) {
+    engine::SqliteStore::Options options;
+    options.goodCopyFrames = 10;
+    const std::string copy = engine::SqliteStore::GoodCopyPath(path_);
+    std::string error;
+    auto store = engine::SqliteStore::Open(path_, error, options);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_EQ(QueryFile(copy, "SELECT count(*) FROM prefs"), (std::vector<std::string>{"0"}));
+
+    store->SetInt("Wave", 3);
+    for (int frame = 0; frame < 9; ++frame) {
+        store->EndFrame();
+    }
+    EXPECT_EQ(QueryFile(copy, "SELECT count(*) FROM prefs"), (std::vector<std::string>{"0"}));
+    store->EndFrame();
+    EXPECT_EQ(QueryFile(copy, "SELECT value FROM prefs WHERE key = 'Wave'"),
+              (std::vector<std::string>{"3"}));
+    // A standalone file, replaced whole: no log beside it and no half-written copy left over.
+    EXPECT_EQ(QueryFile(copy, "PRAGMA journal_mode"), (std::vector<std::string>{"delete"}));
+    EXPECT_FALSE(fs::exists(copy + ".tmp"));
+    EXPECT_TRUE(Log().Lines().empty());
+}
+
+enum class CopyState { Good, Missing, Damaged };
+
+struct Damage {
+    const char* name;
+    int page;  // 1 holds the file's header, 2 the table
+    CopyState copy;
+};
+
+class StoreSqliteDamageTest : public StoreSqliteTest, public ::testing::WithParamInterface<Damage> {
+protected:
+    std::vector<fs::path> DamagedFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& file : fs::directory_iterator(folder_)) {
+            const std::string name = file.path().filename().string();
+            if (name.starts_with("prefs.sqlite3.damaged-") && !name.ends_with("-wal")) {
+                found.push_back(file.path());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+};
+
+TEST_P(StoreSqliteDamageTest, IsMovedAsideAndReplacedByTheLastGoodCopy) {
+    const Damage& damage = GetParam();
+    {
+        auto store = OpenStore();
+        store->SetInt("Wave", 7);
+        store->SetString("Money", "120.5");
+    }
+    // This open copies wave 7; the wave 8 saved after it is what the damage takes.
+    OpenStore()->SetInt("Wave", 8);
+    const std::string copy = engine::SqliteStore::GoodCopyPath(path_);
+    if (damage.copy == CopyState::Missing) {
+        fs::remove(copy);
+    } else if (damage.copy == CopyState::Damaged) {
+        OverwritePage(copy, 2);
+    }
+    OverwritePage(path_, damage.page);
+    const std::string damagedBytes = ReadFile(path_);
+
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    const std::vector<fs::path> moved = DamagedFiles();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadFile(moved[0]), damagedBytes);
+    const std::string& notice = store->OpenNotice();
+    EXPECT_NE(notice.find(moved[0].filename().string()), std::string::npos) << notice;
+    EXPECT_EQ(store->PlayerNotice(), notice);
+    if (damage.copy == CopyState::Good) {
+        EXPECT_EQ(store->GetInt("Wave"), 7);
+        EXPECT_EQ(store->GetString("Money"), "120.5");
+        EXPECT_NE(notice.find("the last good copy"), std::string::npos) << notice;
+    } else {
+        EXPECT_FALSE(store->HasKey("Wave"));
+        EXPECT_NE(notice.find("no good copy, so a new game starts"), std::string::npos) << notice;
+    }
+    store->SetInt("Wave", 9);
+    store.reset();
+    EXPECT_EQ(OpenStore()->GetInt("Wave"), 9);
+
+    // Damaged again within the same second: both damaged files are kept.
+    OverwritePage(path_, damage.page);
+    EXPECT_NE(OpenStore(), nullptr);
+    EXPECT_EQ(DamagedFiles().size(), 2u);
+    EXPECT_EQ(ReadFile(DamagedFiles()[0]), damagedBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StoreSqliteDamageTest,
+                         ::testing::Values(Damage{"HeaderPage", 1, CopyState::Good},
+                                           Damage{"TablePage", 2, CopyState::Good},
+                                           Damage{"TablePageWithoutACopy", 2, CopyState::Missing},
+                                           Damage{"TablePageWithADamagedCopy", 2,
+                                                  CopyState::Damaged}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The file may not grow past a few pages: a disk that is full.
+TEST_F(StoreSqliteTest, AFullDiskKeepsChangesInMemoryTellsOnceAndRetriesWithAGrowingPause) {
+    engine::SqliteStore::Options options;
+    options.maxPageCount = 8;
+    std::string error;
+    auto store = engine::SqliteStore::Open(path_, error, options);
+    ASSERT_NE(store, nullptr) << error;
+    store->SetInt("Wave", 4);
+    store->EndFrame();
+    ASSERT_FALSE(store->HasUnsavedChanges());
+
+    store->SetString("Filler", std::string(100000, 'x'));
+    store->SetInt("Wave", 5);
+    for (int frame = 0; frame < 600; ++frame) {
+        store->SetInt("Frame", frame);
+        store->EndFrame();
+    }
+    EXPECT_TRUE(store->HasUnsavedChanges());
+    EXPECT_FALSE(store->SaveNow());
+    // Play goes on from memory.
+    EXPECT_EQ(store->GetInt("Wave"), 5);
+    EXPECT_EQ(store->GetInt("Frame"), 599);
+    EXPECT_EQ(store->FailureReason(), "the disk is full");
+    EXPECT_EQ(store->PlayerNotice(), "progress is not being saved: the disk is full");
+    ASSERT_EQ(Log().Lines().size(), 1u);
+    EXPECT_EQ(Log().Lines()[0].text, path_ + ": progress is not being saved: the disk is full");
+
+    // Room again: the next frame still waits out its pause, a later retry saves everything.
+    store->DeleteKey("Filler");
+    store->EndFrame();
+    EXPECT_TRUE(store->HasUnsavedChanges());
+    int frames = 1;
+    while (store->HasUnsavedChanges() && frames < 64 * 60) {
+        store->EndFrame();
+        ++frames;
+    }
+    EXPECT_FALSE(store->HasUnsavedChanges()) << "after " << frames << " frames";
+    EXPECT_TRUE(store->PlayerNotice().empty());
+    EXPECT_TRUE(Log().Contains("progress is being saved again"));
+    store.reset();
+    EXPECT_EQ(RawQuery("SELECT key, value FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"Frame", "599", "Wave", "5"}));
+}
+
+// A file the player cannot write: as root, a child process drops to the nobody account first.
+class StoreSqliteReadOnlyTest : public StoreSqliteTest {
+protected:
+    void SetUp() override {
+        { OpenStore()->SetInt("Wave", 6); }
+        fs::remove(engine::SqliteStore::GoodCopyPath(path_));
+        ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+        ASSERT_EQ(chmod(folder_.c_str(), 0555), 0);
+    }
+    void TearDown() override { chmod(folder_.c_str(), 0755); }
+
+    // Runs `body` in a child process as a user who cannot write the file; its exit code.
+    template <typename Body>
+    int RunAsReader(Body body) {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+                _exit(100);
+            }
+            _exit(body());
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+    }
+};
+
+TEST_F(StoreSqliteReadOnlyTest, IsPlayedFromAndCalledReadOnly) {
+    const int code = RunAsReader([this] {
+        std::string error;
+        auto store = engine::SqliteStore::Open(path_, error);
+        if (store == nullptr) {
+            return 1;
+        }
+        if (store->GetInt("Wave") != 6) {
+            return 2;
+        }
+        store->SetInt("Wave", 7);
+        for (int frame = 0; frame < 200; ++frame) {
+            store->EndFrame();
+        }
+        if (store->GetInt("Wave") != 7 || store->SaveNow()) {
+            return 3;
+        }
+        if (store->PlayerNotice() != "progress is not being saved: the save file is read-only") {
+            return 4;
+        }
+        int told = 0;
+        for (const auto& line : Log().Lines()) {
+            told += line.text.find("read-only") != std::string::npos ? 1 : 0;
+        }
+        return told == 1 ? 0 : 5;
+    });
+    ASSERT_NE(code, 100) << "cannot drop to the nobody account";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(OpenStore()->GetInt("Wave"), 6);
+}
+
+TEST_F(StoreSqliteReadOnlyTest, RunThatCannotSaveItsChangesExitsOne) {
+    TempDir outputDir("tierfall-readonly-run");
+    const fs::path output = outputDir.Path() / "stderr.txt";
+    chmod(outputDir.Path().c_str(), 0777);
+    const int code = RunAsReader([&] {
+        const std::string command = std::string(TIERFALL_BINARY) + " run --seconds 30 --bot " +
+                                    "--save-dir " + folder_.string() + " >/dev/null 2>" +
+                                    output.string();
+        return WEXITSTATUS(std::system(command.c_str()));
+    });
+    ASSERT_NE(code, 100) << "cannot drop to the nobody account";
+    EXPECT_EQ(code, 1);
+    const std::string said = ReadFile(output);
+    EXPECT_NE(said.find("progress is not being saved: the save file is read-only"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("disk I/O error"), std::string::npos) << said;
 }
 
 }  // namespace
