@@ -46,6 +46,7 @@ Runtime::~Runtime() {
     }
     objects_.clear();
     components_.clear();
+    drawPreparers_.clear();
     store_->EndFrame();
     current_ = nullptr;
 }
@@ -114,6 +115,20 @@ void Runtime::RegisterComponent(Component* component) {
     components_.push_back(component);
 }
 
+void Runtime::RegisterDrawPreparer(Component* component) {
+    drawPreparers_.push_back(component);
+}
+
+void Runtime::PrepareDraw() {
+    // Components added while preparing wait for the next drawn frame.
+    const size_t count = drawPreparers_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (Component* c = drawPreparers_[i]; c->IsActive()) {
+            c->PrepareDraw();
+        }
+    }
+}
+
 void Runtime::ScheduleDestroy(SceneObject* object) {
     pendingDestroy_.push_back(object);
 }
@@ -167,6 +182,7 @@ void Runtime::DestroyPending() {
     // Drop the dead components from the tick list, then the objects themselves (children before
     // parents so that every detach finds its parent alive).
     std::erase_if(components_, [](Component* c) { return c->Object().IsDestroyed(); });
+    std::erase_if(drawPreparers_, [](Component* c) { return c->Object().IsDestroyed(); });
     for (auto& object : objects_) {
         if (object->IsDestroyed()) {
             object->DetachFromParent();

@@ -89,8 +89,19 @@ public:
     // then deferred destruction and the store's commit of the frame.
     void Step(float unscaledDelta);
 
+    // Counts the changes of the tree that can change what the UI raycasts hit or their order:
+    // activation, re-parenting, destruction and new components of objects that hold UI (see
+    // SceneObject::HoldsUi). A raycaster keeps its list while it stands.
+    uint64_t UiVersion() const { return uiVersion_; }
+    void NoteUiChange() { ++uiVersion_; }
+
+    // Runs PrepareDraw of every active component that has it; the draw list calls it before
+    // each build, so only drawn frames pay for it.
+    void PrepareDraw();
+
     // Used by SceneObject.
     void RegisterComponent(Component* component);
+    void RegisterDrawPreparer(Component* component);
     void ScheduleDestroy(SceneObject* object);
 
 private:
@@ -113,8 +124,10 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
+    std::vector<Component*> drawPreparers_;
     std::vector<SceneObject*> pendingDestroy_;
     bool componentsRemoved_ = false;
+    uint64_t uiVersion_ = 0;
     int buildingScene_ = 0;
     FrameStage* inputStage_ = nullptr;
     FrameStage* physicsStage_ = nullptr;

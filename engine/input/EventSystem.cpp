@@ -283,7 +283,7 @@ SceneObject* EventSystem::Raycast(Vector2 screen) {
         screen.y > static_cast<float>(camera->PixelHeight())) {
         return nullptr;
     }
-    UiRaycaster::RaycastAll(runtime_, screen, uiDrawList_, uiHits_);
+    uiRaycaster_.RaycastAll(screen, uiHits_);
     Graphic* graphic = uiHits_.empty() ? nullptr : uiHits_.front();
     DrawRank colliderRank;
     Collider2D* collider = TopmostCollider(screen, colliderRank);

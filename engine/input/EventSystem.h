@@ -30,7 +30,7 @@
 #include "engine/input/PointerEventData.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/ContactFilter.h"
-#include "engine/render/DrawList.h"
+#include "engine/ui/UiRaycaster.h"
 
 namespace engine {
 
@@ -40,7 +40,7 @@ class SceneObject;
 
 class EventSystem : public FrameStage {
 public:
-    explicit EventSystem(Runtime& runtime) : runtime_(runtime) {}
+    explicit EventSystem(Runtime& runtime) : runtime_(runtime), uiRaycaster_(runtime) {}
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
@@ -103,8 +103,9 @@ private:
     std::vector<QueuedInput> queue_;
     std::vector<QueuedInput> dispatching_;
     std::vector<Collider2D*> hits_;
-    // Kept between raycasts, so a press or a release allocates nothing.
-    DrawList uiDrawList_;
+    // Kept between raycasts, so a press or a release allocates nothing and finds the UI's list
+    // as it was while the UI stands.
+    UiRaycaster uiRaycaster_;
     std::vector<Graphic*> uiHits_;
 
     Vector2 position_;

@@ -8,6 +8,7 @@ namespace engine {
 // Joining the world here is safe although the object is attached just after construction:
 // nothing steps or queries the world in between, and an unattached collider never participates.
 Collider2D::Collider2D() {
+    AddRole(kRole);
     Runtime::Current().Physics().Add(*this);
 }
 

@@ -17,6 +17,9 @@ class PhysicsWorld;
 
 class Collider2D : public Component {
 public:
+    using RoleOwner = Collider2D;
+    static constexpr ComponentRole kRole = ComponentRole::Collider2D;
+
     Collider2D();
     ~Collider2D() override;
 

@@ -62,7 +62,8 @@ DrawItem GraphicItem(const Graphic& graphic, const RectTransform& rect) {
     item.color.a *= CanvasGroup::AlphaOf(graphic.Object());
     item.flipX = scale.x < 0.0f;
     item.flipY = scale.y < 0.0f;
-    if (auto* image = dynamic_cast<const Image*>(&graphic)) {
+    if (graphic.HasRole(ComponentRole::Image)) {
+        const auto* image = static_cast<const Image*>(&graphic);
         item.kind = DrawItem::Kind::Image;
         if (image->sprite) {
             item.sprite = &*image->sprite;
@@ -77,7 +78,8 @@ DrawItem GraphicItem(const Graphic& graphic, const RectTransform& rect) {
         item.imageType = image->type;
         item.fillMethod = image->fillMethod;
         item.fillAmount = image->FillAmount();
-    } else if (auto* text = dynamic_cast<const Text*>(&graphic)) {
+    } else if (graphic.HasRole(ComponentRole::Text)) {
+        const auto* text = static_cast<const Text*>(&graphic);
         item.kind = DrawItem::Kind::Text;
         item.text = text;
         item.fontSize = text->fontSize * std::fabs(scale.y);
@@ -106,6 +108,56 @@ int DrawList::AddUnit(int parent, SortKey key, int item) {
 }
 
 void DrawList::Build(Runtime& runtime) {
+    runtime.PrepareDraw();
+    uiOnly_ = false;
+    BuildFrom(runtime);
+}
+
+void DrawList::BuildUi(Runtime& runtime) {
+    uiOnly_ = true;
+    orderInputs_.clear();
+    BuildFrom(runtime);
+}
+
+DrawList::OrderInput DrawList::InputOf(const SortingGroup& group) {
+    OrderInput input;
+    input.source = &group;
+    input.key = group.Key();
+    input.enabled = group.enabled;
+    return input;
+}
+
+DrawList::OrderInput DrawList::InputOf(const Canvas& canvas, bool unit) {
+    OrderInput input;
+    input.source = &canvas;
+    input.key = canvas.Key();
+    input.worldSpace = canvas.worldSpace;
+    input.overrideSorting = canvas.overrideSorting;
+    input.unit = unit;
+    return input;
+}
+
+bool DrawList::UiOrderChanged() const {
+    for (const OrderInput& input : orderInputs_) {
+        if (!input.source->HasRole(ComponentRole::Canvas)) {
+            if (InputOf(*static_cast<const SortingGroup*>(input.source)) != input) {
+                return true;
+            }
+            continue;
+        }
+        // The canvas is the runtime's; the list only holds it const.
+        auto& canvas = *const_cast<Canvas*>(static_cast<const Canvas*>(input.source));
+        if (input.unit) {
+            canvas.Refresh();
+        }
+        if (InputOf(canvas, input.unit) != input) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void DrawList::BuildFrom(Runtime& runtime) {
     unitCount_ = 0;
     collected_.clear();
     items_.clear();
@@ -118,16 +170,30 @@ void DrawList::Build(Runtime& runtime) {
 }
 
 void DrawList::Visit(SceneObject& object, int spriteGroup, int canvasUnit) {
-    if (!object.ActiveSelf() || object.IsDestroyed()) {
+    if (!object.ActiveSelf() || object.IsDestroyed() || (uiOnly_ && !object.HoldsUi())) {
         return;
     }
-    if (auto* group = object.GetComponent<SortingGroup>(); group != nullptr && group->enabled) {
+    // One pass finds the object's first drawing group and canvas, as GetComponent would.
+    SortingGroup* group = nullptr;
+    Canvas* canvas = nullptr;
+    for (const auto& component : object.Components()) {
+        if (group == nullptr && component->HasRole(ComponentRole::SortingGroup)) {
+            group = static_cast<SortingGroup*>(component.get());
+        } else if (canvas == nullptr && component->HasRole(ComponentRole::Canvas)) {
+            canvas = static_cast<Canvas*>(component.get());
+        }
+    }
+    if (uiOnly_ && group != nullptr) {
+        orderInputs_.push_back(InputOf(*group));
+    }
+    if (group != nullptr && group->enabled) {
         spriteGroup = AddUnit(spriteGroup, group->Key(), -1);
     }
     // A world-space or sorting-overriding canvas below a screen canvas still draws as its own
     // unit.
-    if (auto* canvas = object.GetComponent<Canvas>();
-        canvas != nullptr && (canvasUnit < 0 || canvas->worldSpace || canvas->overrideSorting)) {
+    const bool canvasIsUnit =
+        canvas != nullptr && (canvasUnit < 0 || canvas->worldSpace || canvas->overrideSorting);
+    if (canvasIsUnit) {
         canvas->Refresh();
         // The graphics of the canvas this one sits in keep counting on after it.
         if (canvasUnit < 0) {
@@ -135,15 +201,25 @@ void DrawList::Visit(SceneObject& object, int spriteGroup, int canvasUnit) {
         }
         canvasUnit = AddUnit(spriteGroup, canvas->Key(), -1);
     }
-    for (const auto& component : object.Components()) {
-        if (auto* renderer = dynamic_cast<const SpriteRenderer*>(component.get())) {
+    if (uiOnly_ && canvas != nullptr) {
+        orderInputs_.push_back(InputOf(*canvas, canvasIsUnit));
+    }
+    for (const auto& owned : object.Components()) {
+        const Component* component = owned.get();
+        if (component->HasRole(ComponentRole::SpriteRenderer)) {
+            if (uiOnly_) {
+                continue;
+            }
+            const auto* renderer = static_cast<const SpriteRenderer*>(component);
             if (renderer->enabled && renderer->sprite) {
                 collected_.push_back(SpriteItem(*renderer));
                 AddUnit(spriteGroup, renderer->Key(), static_cast<int>(collected_.size()) - 1);
             }
-        } else if (auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
+        } else if (component->HasRole(ComponentRole::Graphic)) {
+            const auto* graphic = static_cast<const Graphic*>(component);
             const RectTransform* rect = graphic->GetRectTransform();
-            if (canvasUnit >= 0 && graphic->enabled && rect != nullptr) {
+            // The UI's list keeps switched-off graphics too: the raycasts read the switch.
+            if (canvasUnit >= 0 && (graphic->enabled || uiOnly_) && rect != nullptr) {
                 collected_.push_back(GraphicItem(*graphic, *rect));
                 SortKey key;
                 key.creation = ++canvasSequence_;

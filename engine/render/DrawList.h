@@ -17,13 +17,21 @@ namespace engine {
 class Runtime;
 class SceneObject;
 class Canvas;
+class Component;
+class SortingGroup;
 
 class DrawList {
 public:
-    // Replaces the items with the runtime's present state. Objects inactive in the tree and
+    // Replaces the items with the runtime's present state, first letting the components that
+    // prepare drawing do so (Runtime::PrepareDraw). Objects inactive in the tree and
     // disabled renderers, groups and graphics are left out; fully transparent ones are kept
     // (a fade in progress still holds its place) and the backend skips them.
     void Build(Runtime& runtime);
+    // The same for the UI alone: only the graphics, walking only the subtrees that hold UI.
+    // Their order is the one Build gives them; what it depends on beyond the tree (the drawing
+    // groups' and canvases' keys and switches) is kept, and UiOrderChanged tells when it moved.
+    void BuildUi(Runtime& runtime);
+    bool UiOrderChanged() const;
     const std::vector<DrawItem>& Items() const { return items_; }
 
 private:
@@ -33,6 +41,22 @@ private:
         std::vector<int> children;
     };
 
+    // A drawing group or canvas met by the last BuildUi, as it stood.
+    struct OrderInput {
+        const Component* source = nullptr;
+        SortKey key;
+        bool enabled = true;
+        bool worldSpace = false;
+        bool overrideSorting = false;
+        // A canvas drawn as a unit of its own, refreshed before it is keyed.
+        bool unit = false;
+
+        bool operator==(const OrderInput&) const = default;
+    };
+    static OrderInput InputOf(const SortingGroup& group);
+    static OrderInput InputOf(const Canvas& canvas, bool unit);
+
+    void BuildFrom(Runtime& runtime);
     int AddUnit(int parent, SortKey key, int item);
     void Visit(SceneObject& object, int spriteGroup, int canvasUnit);
     void Emit(int unit);
@@ -43,6 +67,8 @@ private:
     std::vector<DrawItem> collected_;
     std::vector<DrawItem> items_;
     std::vector<SceneObject*> roots_;
+    bool uiOnly_ = false;
+    std::vector<OrderInput> orderInputs_;
     uint64_t canvasSequence_ = 0;
 };
 

@@ -14,6 +14,8 @@ struct SortKey {
     float depth = 0.0f;
     uint64_t creation = 0;
 
+    constexpr bool operator==(const SortKey&) const = default;
+
     // True when this drawable is drawn before (behind) the other.
     constexpr bool DrawsBefore(const SortKey& other) const {
         if (layer != other.layer) {

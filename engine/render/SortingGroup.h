@@ -12,6 +12,11 @@ namespace engine {
 
 class SortingGroup : public Component {
 public:
+    using RoleOwner = SortingGroup;
+    static constexpr ComponentRole kRole = ComponentRole::SortingGroup;
+
+    SortingGroup() { AddRole(kRole); }
+
     int sortingLayer = 0;
     int sortingOrder = 0;
     // A disabled group lets its renderers sort on their own again.

@@ -15,8 +15,11 @@ namespace engine {
 
 class SpriteRenderer : public Component {
 public:
-    SpriteRenderer() = default;
-    explicit SpriteRenderer(Sprite sprite) : sprite(std::move(sprite)) {}
+    using RoleOwner = SpriteRenderer;
+    static constexpr ComponentRole kRole = ComponentRole::SpriteRenderer;
+
+    SpriteRenderer() { AddRole(kRole); }
+    explicit SpriteRenderer(Sprite sprite) : sprite(std::move(sprite)) { AddRole(kRole); }
 
     // Without a sprite nothing is drawn.
     std::optional<Sprite> sprite;

@@ -3,12 +3,31 @@
 // it starts, which die with it or when its object is deactivated.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/routine/Routine.h"
 
 namespace engine {
 
 class SceneObject;
 class Transform;
+
+// The kinds the draw list, the raycasts and the input walk ask about on every visit, as bits a
+// component carries: each of those classes adds its own bit in its constructor, so a subclass
+// carries its bases' bits too, and asking is one test instead of a cast. Such a class names
+// itself `RoleOwner` and its bit `kRole`; GetComponent uses the bit only when asked for exactly
+// the owner (a subclass inherits the bit but is not every component that has it).
+enum class ComponentRole : uint16_t {
+    SpriteRenderer = 1 << 0,
+    Graphic = 1 << 1,
+    Image = 1 << 2,
+    Text = 1 << 3,
+    Canvas = 1 << 4,
+    SortingGroup = 1 << 5,
+    CanvasGroup = 1 << 6,
+    RectTransform = 1 << 7,
+    Collider2D = 1 << 8,
+};
 
 class Component {
 public:
@@ -18,6 +37,7 @@ public:
     virtual ~Component();
 
     SceneObject& Object() const { return *object_; }
+    bool HasRole(ComponentRole role) const { return (roles_ & static_cast<uint16_t>(role)) != 0; }
     Transform& GetTransform() const;
     // Its object is active in the tree and not destroyed. Kept by the object on every change,
     // so the frame loop asks each component without reaching into its object.
@@ -25,6 +45,10 @@ public:
 
     // Runs once per frame, in component creation order, while the object is active in the tree.
     virtual void Tick() {}
+    // Runs before a frame is drawn, in creation order, for components active then: work that
+    // only the picture needs (a skeleton's pose), so a headless run never does it. Frames that
+    // are not drawn do not call it.
+    virtual void PrepareDraw() {}
     // Called when the object becomes active or inactive in the tree (not at creation).
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -36,10 +60,14 @@ public:
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
 
+protected:
+    void AddRole(ComponentRole role) { roles_ |= static_cast<uint16_t>(role); }
+
 private:
     friend class SceneObject;
     SceneObject* object_ = nullptr;
     bool active_ = false;
+    uint16_t roles_ = 0;
 };
 
 }  // namespace engine

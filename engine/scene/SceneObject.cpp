@@ -35,6 +35,7 @@ void SceneObject::SetActive(bool active) {
     }
     bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    NoteUiChange();
     // The whole subtree is brought up to date before any OnEnable or OnDisable runs, so the
     // handlers see the new state everywhere.
     RefreshActiveInHierarchy();
@@ -78,6 +79,10 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     }
     // The subtree's world values now come through another chain.
     transform_.ForgetWorld();
+    if (holdsUi_ && parent_ != nullptr) {
+        parent_->MarkHoldsUi();
+    }
+    NoteUiChange();
     // A parent already marked for destruction takes its new child with it at the end of the
     // frame; kept alive, the child would point at a freed parent.
     if (parent_ != nullptr && parent_->destroyed_) {
@@ -92,6 +97,19 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
             {scale.x / parentScale.x, scale.y / parentScale.y, scale.z / parentScale.z});
     }
     PropagateActiveChange(wasActive);
+}
+
+void SceneObject::MarkHoldsUi() {
+    for (SceneObject* object = this; object != nullptr && !object->holdsUi_;
+         object = object->parent_) {
+        object->holdsUi_ = true;
+    }
+}
+
+void SceneObject::NoteUiChange() {
+    if (holdsUi_) {
+        runtime_.NoteUiChange();
+    }
 }
 
 void SceneObject::DetachFromParent() {
@@ -118,6 +136,7 @@ void SceneObject::Destroy() {
         return;
     }
     destroyed_ = true;
+    NoteUiChange();
     RefreshComponentsActive();
     runtime_.ScheduleDestroy(this);
     for (SceneObject* child : children_) {
@@ -125,12 +144,20 @@ void SceneObject::Destroy() {
     }
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component, bool ticks) {
+void SceneObject::Attach(std::unique_ptr<Component> component, bool ticks, bool preparesDraw) {
     component->object_ = this;
     component->active_ = activeInHierarchy_ && !destroyed_;
     if (ticks) {
         runtime_.RegisterComponent(component.get());
     }
+    if (preparesDraw) {
+        runtime_.RegisterDrawPreparer(component.get());
+    }
+    if (component->HasRole(ComponentRole::Graphic) || component->HasRole(ComponentRole::Canvas)) {
+        MarkHoldsUi();
+    }
+    // A drawing group or an alpha group on the way to UI changes its order or its hits.
+    NoteUiChange();
     components_.push_back(std::move(component));
 }
 

@@ -49,18 +49,35 @@ public:
         // Only components that override Tick (in T or a base between it and Component) join
         // the frame's tick list: pictures, colliders and the like never pay for it.
         constexpr bool ticks = !std::is_same_v<decltype(&T::Tick), void (Component::*)()>;
-        Attach(std::move(component), ticks);
+        constexpr bool prepares = !std::is_same_v<decltype(&T::PrepareDraw), void (Component::*)()>;
+        Attach(std::move(component), ticks, prepares);
         return ref;
     }
 
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) {
+            if (auto* typed = As<T>(c.get())) {
                 return typed;
             }
         }
         return nullptr;
+    }
+
+    // The component as a T, or null: one bit test for the kinds that declare a role, a cast
+    // for the rest.
+    template <class T>
+    static T* As(Component* component) {
+        using Plain = std::remove_cv_t<T>;
+        if constexpr (requires { typename Plain::RoleOwner; }) {
+            if constexpr (std::is_same_v<typename Plain::RoleOwner, Plain>) {
+                return component->HasRole(Plain::kRole) ? static_cast<T*>(component) : nullptr;
+            } else {
+                return dynamic_cast<T*>(component);
+            }
+        } else {
+            return dynamic_cast<T*>(component);
+        }
     }
 
     // Components of kind T on this object and every descendant, depth-first in child order.
@@ -70,7 +87,7 @@ public:
             return;
         }
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) {
+            if (auto* typed = As<T>(c.get())) {
                 out.push_back(typed);
             }
         }
@@ -78,6 +95,12 @@ public:
             child->GetComponentsInChildren(out, includeInactive);
         }
     }
+
+    // Whether a canvas or a UI graphic was ever attached to this object or one below it; kept
+    // through re-parenting, never cleared. The UI raycasts walk only such subtrees, and a change
+    // of one (activation, re-parenting, destruction, a component added) is a UI change of the
+    // runtime (Runtime::UiVersion).
+    bool HoldsUi() const { return holdsUi_; }
 
     // Marks the object and its subtree for destruction at the end of the frame.
     void Destroy();
@@ -88,13 +111,16 @@ public:
 
 private:
     friend class Runtime;
-    void Attach(std::unique_ptr<Component> component, bool ticks);
+    void Attach(std::unique_ptr<Component> component, bool ticks, bool preparesDraw);
     void PropagateActiveChange(bool wasActive);
     // Recomputes the cached flag of this object and of its active descendants.
     void RefreshActiveInHierarchy();
     // Tells the components whether they are active now.
     void RefreshComponentsActive();
     void DetachFromParent();
+    // Sets HoldsUi here and on every ancestor.
+    void MarkHoldsUi();
+    void NoteUiChange();
 
     // What every frame reads comes first and together: the flags, the parent and the transform's
     // local values and their cache.
@@ -102,6 +128,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    bool holdsUi_ = false;
     SceneObject* parent_ = nullptr;
     Transform transform_;
     std::vector<SceneObject*> children_;

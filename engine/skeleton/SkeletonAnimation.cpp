@@ -75,14 +75,27 @@ void SkeletonAnimation::SetColor(Color color) {
 void SkeletonAnimation::Update(float delta) {
     BuildParts();
     state_.Update(delta);
+    Pose();
+}
+
+void SkeletonAnimation::Pose() {
     state_.Apply(skeleton_);
     skeleton_.UpdateWorldTransform();
     ShowPose();
+    posePending_ = false;
 }
 
 void SkeletonAnimation::Tick() {
     const Time& time = Object().GetRuntime().GetTime();
-    Update(updateUnscaled ? time.UnscaledDeltaTime() : time.DeltaTime());
+    BuildParts();
+    state_.Update(updateUnscaled ? time.UnscaledDeltaTime() : time.DeltaTime());
+    posePending_ = true;
+}
+
+void SkeletonAnimation::PrepareDraw() {
+    if (posePending_) {
+        Pose();
+    }
 }
 
 void SkeletonAnimation::ShowPose() {

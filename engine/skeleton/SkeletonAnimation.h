@@ -43,9 +43,9 @@ public:
     Color GetColor() const { return skeleton_.GetColor(); }
     void SetColor(Color color);
 
-    // Moves the animations on by `delta` seconds, poses the skeleton and updates the parts. The
-    // tick calls it with the frame's time; a routine may drive it with another time stream, and
-    // Update(0) shows a change of animation or scale before the next tick.
+    // Moves the animations on by `delta` seconds, poses the skeleton and updates the parts at
+    // once: a routine may drive it with another time stream, and Update(0) shows a change of
+    // animation or scale before the next drawn frame.
     void Update(float delta);
 
     // One renderer per slot, in draw order; a slot without an attachment has its renderer
@@ -53,9 +53,15 @@ public:
     const std::vector<SpriteRenderer*>& Parts();
     SortingGroup& Group();
 
+    // The tick moves the animations on (their times, queues and handlers, exactly as Update),
+    // and leaves posing to the drawn frame: PrepareDraw poses what the ticks moved.
     void Tick() override;
+    void PrepareDraw() override;
+    // Whether the ticks moved the animations since the parts last showed the pose.
+    bool PosePending() const { return posePending_; }
 
 private:
+    void Pose();
     void BuildParts();
     void ShowPose();
     void ShowColors();
@@ -63,6 +69,7 @@ private:
     Skeleton skeleton_;
     AnimationState state_;
     SortingGroup* group_ = nullptr;
+    bool posePending_ = false;
     // What each part was last given, so that a frame writes only what changed.
     struct PartState {
         // The slot's bone.

@@ -28,6 +28,11 @@ class SceneObject;
 
 class Canvas : public Component {
 public:
+    using RoleOwner = Canvas;
+    static constexpr ComponentRole kRole = ComponentRole::Canvas;
+
+    Canvas() { AddRole(kRole); }
+
     Vector2 referenceResolution{1080.0f, 1920.0f};
     // 0 matches the width, 1 the height, between blends them logarithmically.
     float matchWidthOrHeight = 0.0f;

@@ -11,6 +11,11 @@ class SceneObject;
 
 class CanvasGroup : public Component {
 public:
+    using RoleOwner = CanvasGroup;
+    static constexpr ComponentRole kRole = ComponentRole::CanvasGroup;
+
+    CanvasGroup() { AddRole(kRole); }
+
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

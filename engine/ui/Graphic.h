@@ -12,6 +12,11 @@ class RectTransform;
 
 class Graphic : public Component {
 public:
+    using RoleOwner = Graphic;
+    static constexpr ComponentRole kRole = ComponentRole::Graphic;
+
+    Graphic() { AddRole(kRole); }
+
     Color color = Color::White();
     // Hit by UI raycasts (whatever its alpha: an invisible panel can still catch the finger).
     bool raycastTarget = true;

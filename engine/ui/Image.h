@@ -13,6 +13,11 @@ namespace engine {
 
 class Image : public Graphic {
 public:
+    using RoleOwner = Image;
+    static constexpr ComponentRole kRole = ComponentRole::Image;
+
+    Image() { AddRole(kRole); }
+
     enum class Type { Simple, Sliced, Filled };
     // Horizontal fills from the left, Vertical from the bottom, Radial360 clockwise from the top.
     enum class FillMethod { Horizontal, Vertical, Radial360 };

@@ -22,6 +22,11 @@ class SceneObject;
 
 class RectTransform : public Component {
 public:
+    using RoleOwner = RectTransform;
+    static constexpr ComponentRole kRole = ComponentRole::RectTransform;
+
+    RectTransform() { AddRole(kRole); }
+
     Vector2 AnchorMin() const { return anchorMin_; }
     Vector2 AnchorMax() const { return anchorMax_; }
     void SetAnchorMin(Vector2 anchor) { SetAnchors(anchor, anchorMax_); }

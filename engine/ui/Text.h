@@ -11,10 +11,17 @@ namespace engine {
 
 class Text : public Graphic {
 public:
+    using RoleOwner = Text;
+    static constexpr ComponentRole kRole = ComponentRole::Text;
+
     enum class HorizontalAlign { Left, Center, Right };
     enum class VerticalAlign { Top, Middle, Bottom };
 
-    Text() { raycastTarget = false; }  // labels on buttons must not catch the finger themselves
+    Text() {
+        AddRole(kRole);
+        // Labels on buttons must not catch the finger themselves.
+        raycastTarget = false;
+    }
 
     std::string text;
     float fontSize = 48.0f;

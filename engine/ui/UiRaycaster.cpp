@@ -1,7 +1,7 @@
 #include "engine/ui/UiRaycaster.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/render/DrawList.h"
+#include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,38 +10,48 @@
 
 namespace engine {
 
-std::vector<Graphic*> UiRaycaster::RaycastAll(Runtime& runtime, Vector2 screenPoint) {
-    DrawList list;
-    std::vector<Graphic*> hits;
-    RaycastAll(runtime, screenPoint, list, hits);
-    return hits;
-}
-
-void UiRaycaster::RaycastAll(Runtime& runtime, Vector2 screenPoint, DrawList& scratch,
-                             std::vector<Graphic*>& hits) {
-    hits.clear();
-    scratch.Build(runtime);
-    const auto& items = scratch.Items();
+void UiRaycaster::Refresh() {
+    if (built_ && builtVersion_ == runtime_.UiVersion() && !drawList_.UiOrderChanged()) {
+        return;
+    }
+    drawList_.BuildUi(runtime_);
+    built_ = true;
+    builtVersion_ = runtime_.UiVersion();
+    ++builds_;
+    targets_.clear();
+    const auto& items = drawList_.Items();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (it->kind == DrawItem::Kind::Sprite) {
-            continue;
-        }
         // The draw list holds const pointers; the hit is handed back for the caller to act on.
         auto* graphic = const_cast<Graphic*>(static_cast<const Graphic*>(it->source));
-        if (!graphic->raycastTarget || !CanvasGroup::BlocksRaycastsAt(graphic->Object())) {
+        targets_.push_back({graphic, graphic->GetRectTransform()});
+    }
+}
+
+void UiRaycaster::RaycastAll(Vector2 screenPoint, std::vector<Graphic*>& hits) {
+    hits.clear();
+    Refresh();
+    for (const Target& target : targets_) {
+        Graphic& graphic = *target.graphic;
+        if (!graphic.enabled || !graphic.raycastTarget ||
+            !CanvasGroup::BlocksRaycastsAt(graphic.Object())) {
             continue;
         }
-        RectTransform* rect = graphic->GetRectTransform();
-        Canvas* canvas = rect->GetCanvas();
-        Camera* camera = canvas->GetCamera();
+        Camera* camera = target.rect->GetCanvas()->GetCamera();
         if (camera == nullptr) {
             continue;
         }
         Vector3 world = camera->ScreenToWorldPoint(Vector3{screenPoint});
-        if (rect->ContainsWorldPoint(world)) {
-            hits.push_back(graphic);
+        if (target.rect->ContainsWorldPoint(world)) {
+            hits.push_back(&graphic);
         }
     }
+}
+
+std::vector<Graphic*> UiRaycaster::RaycastAll(Runtime& runtime, Vector2 screenPoint) {
+    UiRaycaster raycaster(runtime);
+    std::vector<Graphic*> hits;
+    raycaster.RaycastAll(screenPoint, hits);
+    return hits;
 }
 
 Graphic* UiRaycaster::Raycast(Runtime& runtime, Vector2 screenPoint) {

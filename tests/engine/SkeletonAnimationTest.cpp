@@ -134,6 +134,36 @@ TEST_F(SkeletonAnimationTest, TicksOnScaledTimeUnlessToldToUseUnscaledTime) {
     EXPECT_FLOAT_EQ(wave->TrackTime(), 0.5f);
 }
 
+// A frame that is not drawn moves the animations on, handlers included, and poses nothing; the
+// next drawn frame shows the pose of the time reached, as a body posed every frame shows it.
+TEST_F(SkeletonAnimationTest, OnlyDrawnFramesPoseTheParts) {
+    engine::SceneObject& twin = runtime.CreateObject("twin");
+    twin.GetTransform().SetLocalPosition({2.0f, 3.0f, 0.0f});
+    auto& everyFrame = twin.AddComponent<SkeletonAnimation>(LoadFigure());
+    int completions = 0;
+    TrackEntry* wave = body.GetAnimationState().SetAnimation(0, "wave", true);
+    wave->SetOnComplete([&completions](TrackEntry&) { ++completions; });
+    everyFrame.GetAnimationState().SetAnimation(0, "wave", true);
+    runtime.Step(1.0f / 60.0f);
+    Draw();
+    const engine::Vector3 before = body.Parts()[1]->GetTransform().Position();
+
+    for (int frame = 0; frame < 75; ++frame) {
+        runtime.Step(1.0f / 60.0f);
+        everyFrame.PrepareDraw();
+    }
+    EXPECT_EQ(completions, 1) << "the loop's end is heard without a drawn frame";
+    EXPECT_TRUE(body.PosePending());
+    EXPECT_EQ(body.Parts()[1]->GetTransform().Position(), before) << "nothing posed headless";
+
+    Draw();
+    EXPECT_FALSE(body.PosePending());
+    EXPECT_EQ(body.Parts()[1]->GetTransform().Position(),
+              everyFrame.Parts()[1]->GetTransform().Position());
+    EXPECT_EQ(body.Parts()[1]->GetTransform().Rotation().ZDegrees(),
+              everyFrame.Parts()[1]->GetTransform().Rotation().ZDegrees());
+}
+
 // Enemies play looping walks with per-loop handlers, hit reactions that fade out on track 1,
 // and switch walks as they turn; once every entry and part exists, none of it allocates.
 TEST(SkeletonAllocationTest, WarmedUpBodiesAllocateNothingPerFrame) {

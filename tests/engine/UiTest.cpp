@@ -6,6 +6,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -56,14 +57,20 @@ protected:
         return AddElement(name, position, size, parent).Object().AddComponent<engine::Image>();
     }
 
+    // The topmost hit, as a raycaster kept through the whole test finds it; it must find what
+    // one built afresh finds, whatever the test changed since the last raycast.
     std::string HitName(Vector2 screen) {
-        engine::Graphic* hit = engine::UiRaycaster::Raycast(runtime_, screen);
-        return hit ? hit->Object().Name() : "";
+        kept_.RaycastAll(screen, keptHits_);
+        EXPECT_EQ(keptHits_, engine::UiRaycaster::RaycastAll(runtime_, screen))
+            << "the kept list missed a change";
+        return keptHits_.empty() ? "" : keptHits_.front()->Object().Name();
     }
 
     engine::Runtime runtime_{{.echoLog = false}};
     engine::Camera* camera_ = nullptr;
     Canvas* canvas_ = nullptr;
+    engine::UiRaycaster kept_{runtime_};
+    std::vector<engine::Graphic*> keptHits_;
 };
 
 TEST_F(UiTest, CanvasSizeFollowsTheScreenAgainstTheReference) {
@@ -325,6 +332,21 @@ TEST_F(UiTest, RaycastFindsTheTopmostTargetUnderThePoint) {
     EXPECT_EQ(HitName(middle), "popup");
     popup.Object().SetActive(false);
 
+    // A drawing group around a canvas orders it as a whole, and switching the group off lets
+    // the canvas sort on its own again.
+    popup.Object().SetActive(true);
+    auto& holder = runtime_.CreateObject("holder");
+    auto& group = holder.AddComponent<engine::SortingGroup>();
+    group.sortingLayer = -2;
+    popup.Object().SetParent(&holder);
+    EXPECT_EQ(HitName(middle), "button");
+    group.enabled = false;
+    EXPECT_EQ(HitName(middle), "popup");
+    group.enabled = true;
+    EXPECT_EQ(HitName(middle), "button");
+    holder.SetActive(false);
+    EXPECT_EQ(HitName(middle), "button");
+
     // A turned element is hit along its turned shape.
     auto& bar = AddImage("bar", {540.0f, 1500.0f}, {600.0f, 40.0f});
     bar.GetTransform().SetLocalRotation(engine::Quaternion::FromZDegrees(90.0f));
@@ -333,6 +355,37 @@ TEST_F(UiTest, RaycastFindsTheTopmostTargetUnderThePoint) {
     auto hits = engine::UiRaycaster::RaycastAll(runtime_, middle);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[1]->Object().Name(), "background");
+}
+
+// The kept list is built once for a UI that stands, however often the finger comes and whatever
+// the world does around it; a change of the UI's tree builds it again, once.
+TEST_F(UiTest, RaycasterKeepsItsListWhileTheUiStands) {
+    const Vector2 middle{270.0f, 480.0f};
+    AddImage("background", {540.0f, 960.0f}, {1080.0f, 1920.0f});
+    auto& button = AddImage("button", {540.0f, 960.0f}, {200.0f, 100.0f});
+    SceneObject& enemy = runtime_.CreateObject("enemy");
+    enemy.AddComponent<engine::SpriteRenderer>();
+    SceneObject& part = runtime_.CreateObject("part", &enemy);
+
+    EXPECT_EQ(HitName(middle), "button");
+    const int builds = kept_.Builds();
+    for (int i = 0; i < 3; ++i) {
+        enemy.SetActive(i % 2 == 0);
+        part.SetParent(i % 2 == 0 ? nullptr : &enemy);
+        runtime_.Step(1.0f / 60.0f);
+        EXPECT_EQ(HitName(middle), "button");
+    }
+    button.enabled = false;
+    EXPECT_EQ(HitName(middle), "background");
+    button.enabled = true;
+    button.GetRectTransform()->SetAnchoredPosition({100.0f, 100.0f});
+    EXPECT_EQ(HitName(middle), "background");
+    EXPECT_EQ(kept_.Builds(), builds) << "nothing of the UI's tree or order changed";
+
+    button.Object().SetActive(false);
+    EXPECT_EQ(HitName({50.0f, 50.0f}), "background");
+    EXPECT_EQ(HitName({50.0f, 50.0f}), "background");
+    EXPECT_EQ(kept_.Builds(), builds + 1);
 }
 
 }  // namespace

@@ -280,6 +280,8 @@ TEST_F(EnemyAnimatorTest, DeadBodyRefusesHitsAndFadesOutHoldingItsLastPose) {
     EXPECT_FLOAT_EQ(body.GetColor().a, 1.0f);
     Frames(4);
     EXPECT_FLOAT_EQ(body.GetColor().a, 0.25f);
+    // The pose as the frame is drawn.
+    runtime.PrepareDraw();
     EXPECT_NEAR(body.GetSkeleton().Bones()[1].rotation, 80.0f, 1e-3f);
     EXPECT_EQ(finished, 0);
     Frames(4);
@@ -292,6 +294,7 @@ TEST_F(EnemyAnimatorTest, DeadBodyRefusesHitsAndFadesOutHoldingItsLastPose) {
     Start();
     EXPECT_EQ(Playing(0), "up");
     Frames(1);
+    runtime.PrepareDraw();
     EXPECT_NEAR(body.GetSkeleton().Bones()[1].rotation, 0.0f, 1e-3f);
     EXPECT_TRUE(animator.PlayHitAnimation(PowerupType::None, true));
 }
