@@ -17,7 +17,7 @@ void BM_FrameWithAHundredBulletsInFlight(benchmark::State& state) {
     int inFlight = 0;
     for (auto _ : state) {
         load.Frame(frame++);
-        inFlight += BulletManager::kPoolSize - load.Bullets().IdleCount();
+        inFlight += load.Bullets().PoolSize() - load.Bullets().IdleCount();
     }
     state.counters["inFlight"] =
         benchmark::Counter(static_cast<double>(inFlight), benchmark::Counter::kAvgIterations);

@@ -12,6 +12,7 @@ engine::ContentResult<BulletLibrary> BulletLibrary::Load(const std::filesystem::
                                                          const SoundLibrary& sounds) {
     engine::ContentReader reader = engine::ContentReader::Open(file);
     BulletLibrary library;
+    library.poolSize_ = reader.Root().ReadIntAtLeast("poolSize", 1);
     for (const engine::ContentObject& entry : reader.Root().ReadObjectArray("bullets")) {
         auto bullet = std::make_shared<BulletSetup>();
         bullet->name = entry.ReadText("name");

@@ -18,10 +18,15 @@ public:
     // The kind of that name, or nullptr. Pointers stay valid while any copy of the library lives.
     const BulletSetup* Find(std::string_view name) const;
     int Count() const { return static_cast<int>(bullets_.size()); }
+    // How many bullets the game's pool holds: as many as can fly at once.
+    int PoolSize() const { return poolSize_; }
+    // For a run that plays with another pool (the scale benchmark's); at least 1.
+    void SetPoolSize(int size) { poolSize_ = size < 1 ? 1 : size; }
 
     static engine::ContentResult<BulletLibrary> Load(const std::filesystem::path& file,
                                                      const SoundLibrary& sounds);
 
 private:
     std::map<std::string, std::shared_ptr<const BulletSetup>, std::less<>> bullets_;
+    int poolSize_ = 100;
 };

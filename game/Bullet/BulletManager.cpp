@@ -1,12 +1,16 @@
 #include "game/Bullet/BulletManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/SceneObject.h"
 #include "game/Bullet/BulletController.h"
 
-BulletManager::BulletManager(BulletTemplate bulletTemplate, engine::SceneObject& bulletParent)
-    : bulletTemplate_(std::move(bulletTemplate)), bulletParent_(bulletParent) {}
+BulletManager::BulletManager(BulletTemplate bulletTemplate, engine::SceneObject& bulletParent,
+                             int poolSize)
+    : bulletTemplate_(std::move(bulletTemplate)),
+      bulletParent_(bulletParent),
+      poolSize_(std::max(poolSize, 1)) {}
 
 BulletManager::~BulletManager() {
     if (instance_ == this) {
@@ -20,9 +24,9 @@ void BulletManager::Initialize() {
 }
 
 void BulletManager::CreateBullets() {
-    allBullets_.reserve(kPoolSize);
-    pool_.assign(kPoolSize, nullptr);
-    for (int i = 0; i < kPoolSize; ++i) {
+    allBullets_.reserve(poolSize_);
+    pool_.assign(poolSize_, nullptr);
+    for (int i = 0; i < poolSize_; ++i) {
         BulletController& bullet = bulletTemplate_(bulletParent_);
         bullet.Object().SetName("Bullet (" + std::to_string(i) + ")");
         bullet.Deactivate();
@@ -30,7 +34,7 @@ void BulletManager::CreateBullets() {
         pool_[i] = &bullet;
     }
     poolHead_ = 0;
-    poolCount_ = kPoolSize;
+    poolCount_ = poolSize_;
 }
 
 BulletController* BulletManager::SpawnBullet(const BulletSetup& bulletSetup,
@@ -41,7 +45,7 @@ BulletController* BulletManager::SpawnBullet(const BulletSetup& bulletSetup,
         return nullptr;
     }
     BulletController* bullet = pool_[poolHead_];
-    poolHead_ = (poolHead_ + 1) % kPoolSize;
+    poolHead_ = (poolHead_ + 1) % poolSize_;
     --poolCount_;
     ++bulletsFired_;
     bullet->Activate(bulletSetup, position, scale, target, powerup, damage);
@@ -54,6 +58,6 @@ void BulletManager::DespawnBullet(BulletController& bullet) {
         return;
     }
     bullet.Deactivate();
-    pool_[(poolHead_ + poolCount_) % kPoolSize] = &bullet;
+    pool_[(poolHead_ + poolCount_) % poolSize_] = &bullet;
     ++poolCount_;
 }

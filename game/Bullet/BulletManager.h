@@ -1,6 +1,7 @@
-// The pool of bullets: exactly 100 bullet objects built at start from the bullet template and
-// never grown. Towers take one for every shot they fire; a bullet comes back when it arrives. A
-// system manager, initialized by the boot order before the towers.
+// The pool of bullets: as many bullet objects as the bullet settings' "poolSize" (100), built
+// at start from the bullet template and never grown. Towers take one for every shot they fire; a
+// bullet comes back when it arrives. A system manager, initialized by the boot order before the
+// towers.
 #pragma once
 
 #include <functional>
@@ -20,20 +21,23 @@ class SceneObject;
 
 class BulletManager : public Manager {
 public:
-    static constexpr int kPoolSize = 100;
+    // The game's pool, as the bullet settings give it; tests build pools of this size too.
+    static constexpr int kDefaultPoolSize = 100;
     // Builds one pooled bullet under the given parent.
     using BulletTemplate = std::function<BulletController&(engine::SceneObject& parent)>;
 
     // The parent must outlive the manager.
-    BulletManager(BulletTemplate bulletTemplate, engine::SceneObject& bulletParent);
+    BulletManager(BulletTemplate bulletTemplate, engine::SceneObject& bulletParent,
+                  int poolSize = kDefaultPoolSize);
     ~BulletManager() override;
 
     static BulletManager* Instance() { return instance_; }
 
-    // Publishes the instance and builds the pool: "Bullet (0)" to "Bullet (99)", all idle.
+    // Publishes the instance and builds the pool: "Bullet (0)" to "Bullet (99)" for a pool of
+    // 100, all idle.
     void Initialize() override;
 
-    // A bullet on its way to `target`, or nullptr when all 100 are in flight. The caller then
+    // A bullet on its way to `target`, or nullptr when the whole pool is in flight. The caller then
     // skips the shot: taking back a bullet in flight would leave its enemy counting damage
     // that never comes, so it would stop being a target while it still lives.
     BulletController* SpawnBullet(const BulletSetup& bulletSetup, engine::Vector2 position,
@@ -43,6 +47,7 @@ public:
     void DespawnBullet(BulletController& bullet);
 
     int IdleCount() const { return poolCount_; }
+    int PoolSize() const { return poolSize_; }
     // Bullets lent out since the game started, for the run report.
     int BulletsFired() const { return bulletsFired_; }
     // Every bullet of the pool in creation order, in flight or not.
@@ -55,6 +60,7 @@ private:
 
     BulletTemplate bulletTemplate_;
     engine::SceneObject& bulletParent_;
+    int poolSize_;
     std::vector<BulletController*> allBullets_;
     // Idle bullets, first in first out: a ring over a vector of the pool's size, so lending and
     // taking back bullets never allocates.

@@ -329,7 +329,7 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
                  [&sprites](engine::SceneObject& bulletParent) -> BulletController& {
                      return BulletController::CreateFromTemplate(bulletParent, sprites);
                  },
-                 parent);
+                 parent, builder.content_.bullets.PoolSize());
          }},
         {"TowerManager",
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {

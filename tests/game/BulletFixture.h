@@ -38,7 +38,7 @@ struct BulletFixture : EnemyFixture {
         return *bullets;
     }
 
-    int InFlight() const { return BulletManager::kPoolSize - bullets->IdleCount(); }
+    int InFlight() const { return bullets->PoolSize() - bullets->IdleCount(); }
 
     // Frames until the bullet is back in the pool, at most `limit`; the frames run.
     int FramesUntilArrival(const BulletController& bullet, int limit = 200) {

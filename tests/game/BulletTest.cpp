@@ -161,8 +161,8 @@ protected:
     }
 };
 
-TEST_F(BulletLibraryTest, KindsAreFoundByNameWithTheirPictureSoundAndSpeed) {
-    auto library = LoadText(R"({"bullets": [
+TEST_F(BulletLibraryTest, KindsAreFoundByNameWithTheirPictureSoundAndSpeedBesideThePoolSize) {
+    auto library = LoadText(R"({"poolSize": 37, "bullets": [
         {"name": "Ball", "sprite": "towers/ball", "sound": "Fire", "speed": 9.5},
         {"name": "Quiet", "sprite": "towers/quiet", "speed": 3}]})");
     ASSERT_TRUE(library.Ok()) << library.Error();
@@ -171,6 +171,7 @@ TEST_F(BulletLibraryTest, KindsAreFoundByNameWithTheirPictureSoundAndSpeed) {
     EXPECT_EQ(ball->sprite, "towers/ball");
     EXPECT_EQ(ball->sound, sounds_.Find("Fire"));
     EXPECT_FLOAT_EQ(ball->speed, 9.5f);
+    EXPECT_EQ(library.Value().PoolSize(), 37);
     ASSERT_NE(library.Value().Find("Quiet"), nullptr);
     EXPECT_EQ(library.Value().Find("Quiet")->sound, nullptr);
     EXPECT_EQ(library.Value().Find("Rocket"), nullptr);
@@ -182,16 +183,22 @@ TEST_F(BulletLibraryTest, ABadKindStopsTheLoadWithOneLineNamingIt) {
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"bullets": []})", "bullets must list at least one bullet"},
-        {R"({"bullets": [{"name": "", "sprite": "a", "speed": 1}]})", "name must not be empty"},
-        {R"({"bullets": [{"name": "A", "sprite": "a", "speed": 1},
+        {R"({"poolSize": 100, "bullets": []})", "bullets must list at least one bullet"},
+        {R"({"poolSize": 100, "bullets": [{"name": "", "sprite": "a", "speed": 1}]})",
+         "name must not be empty"},
+        {R"({"poolSize": 100, "bullets": [{"name": "A", "sprite": "a", "speed": 1},
                          {"name": "A", "sprite": "b", "speed": 1}]})",
          "\"A\" is used by another bullet"},
-        {R"({"bullets": [{"name": "A", "sprite": "", "speed": 1}]})", "sprite must name a picture"},
-        {R"({"bullets": [{"name": "A", "sprite": "a", "speed": 0}]})", "speed must be above 0"},
-        {R"({"bullets": [{"name": "A", "sprite": "a", "speed": 1, "sound": "Boom"}]})",
+        {R"({"poolSize": 100, "bullets": [{"name": "A", "sprite": "", "speed": 1}]})",
+         "sprite must name a picture"},
+        {R"({"poolSize": 100, "bullets": [{"name": "A", "sprite": "a", "speed": 0}]})",
+         "speed must be above 0"},
+        {R"({"poolSize": 100, "bullets": [{"name": "A", "sprite": "a", "speed": 1, "sound": "Boom"}]})",
          "unknown sound \"Boom\""},
-        {R"({"bullets": [{"name": "A", "sprite": "a"}]})", "speed"},
+        {R"({"poolSize": 100, "bullets": [{"name": "A", "sprite": "a"}]})", "speed"},
+        {R"({"poolSize": 0, "bullets": [{"name": "A", "sprite": "a", "speed": 1}]})",
+         "poolSize must be at least 1"},
+        {R"({"bullets": [{"name": "A", "sprite": "a", "speed": 1}]})", "poolSize"},
     };
     for (const Case& c : cases) {
         auto library = LoadText(c.text);

@@ -45,7 +45,7 @@ TEST(GameFrameAllocationTest, AFrameWithEverySlotShootingAndEveryBulletInFlightA
     FullGameLoad game;
     ASSERT_EQ(game.Build(true), "");
     PlayAndCountAllocations(game);
-    EXPECT_EQ(game.BulletsInFlight(), BulletManager::kPoolSize);
+    EXPECT_EQ(game.BulletsInFlight(), BulletManager::kDefaultPoolSize);
     int shooting = 0;
     for (const TowerController* tower : game.Towers()->ActiveTowers()) {
         shooting += tower->State() == TowerState::Shooting ? 1 : 0;

@@ -19,8 +19,9 @@ const std::filesystem::path kContent = TIERFALL_CONTENT_DIR;
 class TowerContentTest : public ::testing::Test {
 protected:
     TowerContentTest() {
-        Write(dir.Path() / "Bullets.json",
-              R"({"bullets": [{"name": "Pellet", "sprite": "towers/pellet", "speed": 5}]})");
+        Write(
+            dir.Path() / "Bullets.json",
+            R"({"poolSize": 100, "bullets": [{"name": "Pellet", "sprite": "towers/pellet", "speed": 5}]})");
         auto loaded = BulletLibrary::Load(dir.Path() / "Bullets.json", sounds);
         EXPECT_TRUE(loaded.Ok()) << loaded.Error();
         bullets = loaded.Value();

@@ -51,7 +51,7 @@ TEST_F(TowerShootingBoardTest, ATowerInAGroundSlotShootsItsTargetDead) {
     EXPECT_EQ(fired, 10);
     EXPECT_FALSE(shotBeforeTurning);
     runtime.Step(kFrame);
-    EXPECT_EQ(pool.IdleCount(), BulletManager::kPoolSize);
+    EXPECT_EQ(pool.IdleCount(), BulletManager::kDefaultPoolSize);
     EXPECT_NE(tower.State(), TowerState::Shooting);
 }
 

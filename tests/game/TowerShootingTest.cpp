@@ -286,7 +286,7 @@ TEST(TowerShootingTest, EachBulletCarriesThePowerupOfTheMomentItWasFired) {
 TEST(TowerShootingTest, WithThePoolEmptyADueBarrelSkipsItsShotAndKeepsItsRhythm) {
     ShootingGame game;
     EnemyController& other = game.Spawn(game.basic, 25.0f);
-    for (int i = 0; i < BulletManager::kPoolSize; ++i) {
+    for (int i = 0; i < BulletManager::kDefaultPoolSize; ++i) {
         game.bullets->SpawnBullet(game.kind, {-5.0f, 0.0f}, {1.0f, 1.0f}, other, PowerupType::None,
                                   1.0);
     }

@@ -22,14 +22,15 @@ public:
     static constexpr float kFrame = GameScene::kFrame;
 
     // An empty string when the scene is up, else what went wrong.
-    std::string Build(bool withTowers = false) {
+    // `poolScale` multiplies the pools of enemies, bullets and coins (see GameScene::Build).
+    std::string Build(bool withTowers = false, int poolScale = 1) {
         std::vector<GameScene::SavedTower> towers;
         // 5 panel and 12 ground slots, each with a tower of tiers 5 to 8: the looks with the most
         // barrels, which the wave's toughest enemies keep shooting.
         for (int slot = 0; withTowers && slot < kSlots; ++slot) {
             towers.push_back({5 + slot % 4, slot});
         }
-        if (std::string error = scene_.Build(towers, withTowers); !error.empty()) {
+        if (std::string error = scene_.Build(towers, withTowers, poolScale); !error.empty()) {
             return error;
         }
         money_ = Coins::MoneyManager::Instance();
@@ -67,7 +68,7 @@ public:
         // towers at the enemies ahead.
         if (fillBullets_) {
             const auto& towers = scene_.Towers().ActiveTowers();
-            for (int i = 0; i < 4 * BulletManager::kPoolSize && bullets_->IdleCount() > 0; ++i) {
+            for (int i = 0; i < 4 * bullets_->PoolSize() && bullets_->IdleCount() > 0; ++i) {
                 const TowerController& tower = *towers[static_cast<size_t>(i) % towers.size()];
                 EnemyController& enemy = *all[static_cast<size_t>(n + i) % all.size()];
                 if (!enemy.CanTakeDamage()) {
@@ -77,13 +78,14 @@ public:
                                       enemy, PowerupType::None, 1.0);
             }
         }
-        inFlight_ = BulletManager::kPoolSize - bullets_->IdleCount();
+        inFlight_ = bullets_->PoolSize() - bullets_->IdleCount();
         scene_.Runtime().Step(kFrame);
     }
 
     // Bullets in flight as the last frame began.
     int BulletsInFlight() const { return inFlight_; }
     BulletManager* Bullets() const { return bullets_; }
+    engine::Runtime& Runtime() { return scene_.Runtime(); }
     TowerManager* Towers() const { return &scene_.Towers(); }
     EnemyManager& Enemies() const { return scene_.Enemies(); }
     Coins::MoneyManager& Money() const { return *money_; }

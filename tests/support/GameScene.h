@@ -28,8 +28,11 @@ public:
     };
 
     // An empty string when the scene is up, else what went wrong. With `openEverySlot` every plot
-    // of the board is open, as if all were bought.
-    std::string Build(const std::vector<SavedTower>& towers = {}, bool openEverySlot = false) {
+    // of the board is open, as if all were bought; `poolScale` multiplies the content's pools of
+    // enemies, bullets and coins (the enemy pool is sized from the largest wave, so the largest
+    // wave grows to match).
+    std::string Build(const std::vector<SavedTower>& towers = {}, bool openEverySlot = false,
+                      int poolScale = 1) {
         auto loaded = GameContent::Load(TIERFALL_CONTENT_DIR);
         if (!loaded.Ok()) {
             return loaded.Error();
@@ -38,6 +41,12 @@ public:
         content_->waveManager.enable = false;
         content_->loadManager.resetDataOnNewBuild = false;
         content_->slotSettings.unlockAllSlots = openEverySlot;
+        if (poolScale > 1) {
+            content_->balance.chaosEnemyCountTo +=
+                (poolScale - 1) * content_->balance.GetEnemyPoolCount();
+            content_->bullets.SetPoolSize(poolScale * content_->bullets.PoolSize());
+            content_->money.poolSize *= poolScale;
+        }
         std::string error;
         if (!sprites_.LoadFolder(std::string(TIERFALL_CONTENT_DIR) + "/sprites", &error)) {
             return error;
