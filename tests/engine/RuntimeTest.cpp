@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 TEST(RuntimeTest, Builds) {
     engine::Runtime runtime;
@@ -84,4 +87,32 @@ TEST(RuntimeTest, AnObjectPlacedUnderADyingParentDiesWithIt) {
         EXPECT_EQ(runtime.FindObject(name), nullptr) << name;
     }
     EXPECT_TRUE(runtime.RootObjects().empty());
+}
+
+namespace {
+
+// A subclass of a kind that has a role bit carries the bit without being every holder of it.
+class FramedImage : public engine::Image {};
+
+}  // namespace
+
+TEST(RuntimeTest, GetComponentTellsKindsWithARoleFromTheirSubclassesAndBases) {
+    engine::Runtime runtime;
+    engine::SceneObject& plain = runtime.CreateObject("plain");
+    engine::Image& image = plain.AddComponent<engine::Image>();
+    engine::SceneObject& framed = runtime.CreateObject("framed");
+    auto& framedImage = framed.AddComponent<FramedImage>();
+    engine::SceneObject& label = runtime.CreateObject("label");
+    auto& text = label.AddComponent<engine::Text>();
+
+    EXPECT_EQ(plain.GetComponent<engine::Image>(), &image);
+    EXPECT_EQ(plain.GetComponent<engine::Graphic>(), &image);
+    EXPECT_EQ(plain.GetComponent<FramedImage>(), nullptr);
+    EXPECT_EQ(plain.GetComponent<engine::Text>(), nullptr);
+    EXPECT_EQ(framed.GetComponent<engine::Image>(), &framedImage);
+    EXPECT_EQ(framed.GetComponent<FramedImage>(), &framedImage);
+    EXPECT_EQ(label.GetComponent<engine::Graphic>(), &text);
+    EXPECT_EQ(label.GetComponent<const engine::Text>(), &text);
+    EXPECT_EQ(label.GetComponent<engine::Image>(), nullptr);
+    EXPECT_EQ(label.GetComponent<engine::SpriteRenderer>(), nullptr);
 }
