@@ -8,7 +8,9 @@ namespace {
 
 const std::map<std::string, std::set<std::string>>& AllowedOptions() {
     static const std::map<std::string, std::set<std::string>> allowed = {
-        {"play", {"--content", "--save-dir", "--seed", "--cheats", "--quit-after", "--open-view"}},
+        {"play",
+         {"--content", "--save-dir", "--seed", "--cheats", "--quit-after", "--open-view", "--stats",
+          "--stats-log"}},
         {"run",
          {"--seconds", "--seed", "--save-dir", "--report", "--content", "--cheats", "--open-view",
           "--bot"}},
@@ -21,7 +23,7 @@ const std::map<std::string, std::set<std::string>>& AllowedOptions() {
 }
 
 bool TakesValue(const std::string& option) {
-    return option != "--cheats" && option != "--help" && option != "--bot";
+    return option != "--cheats" && option != "--help" && option != "--bot" && option != "--stats";
 }
 
 template <class T>
@@ -56,7 +58,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                                       "\" (try tierfall " + line.command + " --help)"};
         }
         if (!TakesValue(option)) {
-            (option == "--bot" ? line.bot : line.cheats) = true;
+            (option == "--bot" ? line.bot : option == "--stats" ? line.stats : line.cheats) = true;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -72,6 +74,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             line.reportPath = value;
         } else if (option == "--out") {
             line.outPath = value;
+        } else if (option == "--stats-log") {
+            line.statsLog = value;
+            line.stats = true;
         } else if (option == "--open-view") {
             line.openView = value;
         } else if (option == "--seed") {
@@ -113,9 +118,11 @@ std::string UsageText(const std::string& command) {
     }
     if (command == "play") {
         return "usage: tierfall [play] [--content DIR] [--save-dir DIR] [--seed N] [--cheats]\n"
-               "                      [--quit-after SECONDS]\n"
+               "                      [--quit-after SECONDS] [--stats] [--stats-log FILE.csv]\n"
                "Opens the game window. Mouse button = finger, Escape = back. --quit-after closes\n"
-               "the window by itself after that many real seconds (automated checks).\n";
+               "the window by itself after that many real seconds (automated checks). --stats\n"
+               "shows fps and the frame, logic and draw milliseconds in the corner; --stats-log\n"
+               "also appends each second's averages to a CSV file.\n";
     }
     return "usage: tierfall [command] [options]\n"
            "commands:\n"

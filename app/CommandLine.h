@@ -22,6 +22,9 @@ struct CommandLine {
     bool cheats = false;
     // run and screenshot: the playing bot plays the game.
     bool bot = false;
+    // play: frame figures in the window's corner, and each second's also into statsLog.
+    bool stats = false;
+    std::string statsLog;
     bool help = false;
     bool commandGiven = false;
     // Options given explicitly, so commands can insist on the ones they need.

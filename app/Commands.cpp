@@ -85,7 +85,8 @@ int RunPlay(const CommandLine& line) {
     if (!app) {
         return Fail(error);
     }
-    return ExitCodeAfterSaving(*app, WindowRunner::Run(*app, line.quitAfter));
+    const WindowRunner::Options options{line.quitAfter, line.stats, line.statsLog};
+    return ExitCodeAfterSaving(*app, WindowRunner::Run(*app, options));
 }
 
 int RunScreenshot(const CommandLine& line) {

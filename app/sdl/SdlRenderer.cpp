@@ -139,6 +139,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SpriteLibrary& sprites, TextRen
     : renderer_(renderer), sprites_(sprites), texts_(texts) {}
 
 SdlRenderer::~SdlRenderer() {
+    if (backdrop_ != nullptr) {
+        SDL_DestroyTexture(backdrop_);
+    }
     sprites_.ForgetRenderer(renderer_);
     texts_.ForgetRenderer(renderer_);
 }
@@ -188,18 +191,99 @@ void SdlRenderer::Draw(engine::Runtime& runtime) {
         static_cast<float>(view.rect.h) / (2.0f * std::max(camera->OrthographicSize(), 1e-3f));
     engine::Color background = camera->backgroundColor;
     background.a = 1.0f;
-    FillRect(view.rect, background);
+    drawList_.Build(runtime);
+    const size_t still = PrepareBackdrop(view, background);
+    if (still > 0) {
+        SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, backdrop_, nullptr, &view.rect);
+    } else {
+        FillRect(view.rect, background);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, &view.rect);
-    drawList_.Build(runtime);
-    for (const engine::DrawItem& item : drawList_.Items()) {
-        DrawItem(item, view);
+    const auto& items = drawList_.Items();
+    for (size_t i = still; i < items.size(); ++i) {
+        DrawItem(items[i], view);
     }
     if (const std::string_view notice = runtime.Prefs().PlayerNotice(); !notice.empty()) {
         DrawNotice(notice, view.rect);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.EndFrame();
+}
+
+size_t SdlRenderer::PrepareBackdrop(const View& view, engine::Color background) {
+    const auto& items = drawList_.Items();
+    size_t still = 0;
+    while (still < items.size() && items[still].still) {
+        ++still;
+    }
+    if (still == 0 || !SDL_RenderTargetSupported(renderer_)) {
+        return 0;
+    }
+    // What the picture shows: the view and every still item as drawn (FNV-1a over their bytes).
+    uint64_t key = 14695981039346656037ull;
+    auto mix = [&key](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            key = (key ^ bytes[i]) * 1099511628211ull;
+        }
+    };
+    mix(&view.rect, sizeof view.rect);
+    mix(&view.eye, sizeof view.eye);
+    mix(&view.pixelsPerUnit, sizeof view.pixelsPerUnit);
+    mix(&background, sizeof background);
+    for (size_t i = 0; i < still; ++i) {
+        const engine::DrawItem& item = items[i];
+        mix(&item.sprite, sizeof item.sprite);
+        mix(&item.position, sizeof item.position);
+        mix(&item.size, sizeof item.size);
+        mix(&item.pivot, sizeof item.pivot);
+        mix(&item.rotation, sizeof item.rotation);
+        mix(&item.color, sizeof item.color);
+        mix(&item.flipX, sizeof item.flipX);
+        mix(&item.flipY, sizeof item.flipY);
+    }
+    mix(&still, sizeof still);
+    int width = 0;
+    int height = 0;
+    if (backdrop_ != nullptr) {
+        SDL_QueryTexture(backdrop_, nullptr, nullptr, &width, &height);
+    }
+    if (backdrop_ != nullptr && key == backdropKey_ && width == view.rect.w &&
+        height == view.rect.h) {
+        return still;
+    }
+    if (backdrop_ == nullptr || width != view.rect.w || height != view.rect.h) {
+        if (backdrop_ != nullptr) {
+            SDL_DestroyTexture(backdrop_);
+        }
+        backdrop_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      view.rect.w, view.rect.h);
+        if (backdrop_ == nullptr) {
+            return 0;
+        }
+    }
+    if (SDL_SetRenderTarget(renderer_, backdrop_) != 0) {
+        return 0;
+    }
+    View local = view;
+    local.rect.x = 0;
+    local.rect.y = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    FillRect(local.rect, background);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (size_t i = 0; i < still; ++i) {
+        DrawItem(items[i], local);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    backdropKey_ = key;
+    ++backdropDraws_;
+    return still;
 }
 
 void SdlRenderer::DrawNotice(std::string_view notice, const SDL_Rect& view) {

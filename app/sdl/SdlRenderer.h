@@ -55,6 +55,8 @@ public:
     void Draw(engine::Runtime& runtime);
     // The draw list of the last frame.
     const engine::DrawList& LastDrawList() const { return drawList_; }
+    // How many times the still background was drawn into its picture (tests of when it is kept).
+    int BackdropDraws() const { return backdropDraws_; }
 
     // The largest centred 9:16 rectangle of an output of that size.
     static SDL_Rect Letterbox(int outputWidth, int outputHeight);
@@ -70,6 +72,10 @@ private:
     void DrawRadial(const engine::DrawItem& item, const View& view, SDL_Texture* texture);
     void DrawText(const engine::DrawItem& item, const View& view);
     void FillRect(const SDL_Rect& rect, engine::Color color);
+    // Draws the still pictures at the back of the list (and the camera's background under them)
+    // into the backdrop texture when they or the view changed since it was drawn; how many
+    // items it holds, or 0 when the renderer cannot draw into textures.
+    size_t PrepareBackdrop(const View& view, engine::Color background);
     // A line about the saved progress (not being saved, restored from a copy), on a dark band
     // across the top of the view above everything the game draws.
     void DrawNotice(std::string_view notice, const SDL_Rect& view);
@@ -79,6 +85,10 @@ private:
     TextRenderer& texts_;
     std::string notice_;
     engine::DrawList drawList_;
+    // The still pictures of the last frames, drawn once at the view's size.
+    SDL_Texture* backdrop_ = nullptr;
+    uint64_t backdropKey_ = 0;
+    int backdropDraws_ = 0;
 };
 
 // Renders the runtime's present frame with SDL's software renderer into a width × height surface

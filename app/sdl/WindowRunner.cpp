@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/sdl/FrameStats.h"
 #include "app/sdl/SdlAudio.h"
 #include "app/sdl/SdlInput.h"
 #include "app/sdl/SdlRenderer.h"
@@ -19,20 +20,63 @@
 
 namespace {
 
-// The runtime's draw step: the frame goes to the window once everything else has run.
+double MillisecondsSince(Uint64 start) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// The runtime's draw step: the frame goes to the window once everything else has run. It
+// times itself (building the picture and presenting it) and, with stats on, writes the
+// figures' line over the top-left corner.
 class WindowDrawStage : public engine::FrameStage {
 public:
-    WindowDrawStage(SDL_Renderer* sdl, app::SdlRenderer& renderer, engine::Runtime& runtime)
-        : sdl_(sdl), renderer_(renderer), runtime_(runtime) {}
+    WindowDrawStage(SDL_Renderer* sdl, app::SdlRenderer& renderer, app::TextRenderer& texts,
+                    engine::Runtime& runtime, const app::FrameStats* stats)
+        : sdl_(sdl), renderer_(renderer), texts_(texts), runtime_(runtime), stats_(stats) {}
     void RunStage() override {
+        const Uint64 start = SDL_GetPerformanceCounter();
         renderer_.Draw(runtime_);
+        if (stats_ != nullptr) {
+            DrawStats();
+        }
         SDL_RenderPresent(sdl_);
+        drawMs_ = MillisecondsSince(start);
+    }
+    // The last frame's drawing time (0 for a frame that drew nothing).
+    double TakeDrawMs() {
+        const double ms = drawMs_;
+        drawMs_ = 0.0;
+        return ms;
     }
 
 private:
+    void DrawStats() {
+        if (stats_->Line().empty()) {
+            return;
+        }
+        constexpr int kPixelSize = 14;
+        constexpr int kMargin = 4;
+        auto text = texts_.Render(sdl_, stats_->Line(), kPixelSize, true, 0,
+                                  app::TextRenderer::Align::Left);
+        if (text.texture == nullptr) {
+            return;
+        }
+        SDL_Rect box{0, 0, text.width + 2 * kMargin, text.height + 2 * kMargin};
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 160);
+        SDL_RenderFillRect(sdl_, &box);
+        SDL_SetTextureColorMod(text.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(text.texture, 255);
+        SDL_Rect at{kMargin, kMargin, text.width, text.height};
+        SDL_RenderCopy(sdl_, text.texture, nullptr, &at);
+    }
+
     SDL_Renderer* sdl_;
     app::SdlRenderer& renderer_;
+    app::TextRenderer& texts_;
     engine::Runtime& runtime_;
+    const app::FrameStats* stats_;
+    double drawMs_ = 0.0;
 };
 
 struct SdlSession {
@@ -83,7 +127,14 @@ bool HasRealDisplay() {
 
 }  // namespace
 
-int WindowRunner::Run(GameApp& app, double quitAfter) {
+int WindowRunner::Run(GameApp& app, const Options& options) {
+    const double quitAfter = options.quitAfter;
+    app::FrameStats stats;
+    std::string error;
+    if (!options.statsLog.empty() && !stats.OpenLog(options.statsLog, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
     constexpr const char* kNoDisplay =
         "tierfall: no display to open the game window on (set DISPLAY, or use tierfall run or "
         "tierfall screenshot)\n";
@@ -117,7 +168,6 @@ int WindowRunner::Run(GameApp& app, double quitAfter) {
     }
     FitScreenToWindow(session.renderer);
 
-    std::string error;
     app::SpriteLibrary sprites;
     app::TextRenderer texts;
     if (!sprites.LoadFolder((app.Content().directory / "sprites").string(), &error) ||
@@ -128,7 +178,8 @@ int WindowRunner::Run(GameApp& app, double quitAfter) {
     {
         app::SdlRenderer renderer(session.renderer, sprites, texts);
         app::SdlInput input(session.window, session.renderer, app.Runtime().Input());
-        WindowDrawStage drawStage(session.renderer, renderer, app.Runtime());
+        WindowDrawStage drawStage(session.renderer, renderer, texts, app.Runtime(),
+                                  options.stats ? &stats : nullptr);
         app.Runtime().SetDrawStage(&drawStage);
         app.Runtime().Audio().SetBackend(app::SdlAudio::Open(app.Runtime().GetLog()));
         // The loading bar waits for every sprite to be rasterised for this window.
@@ -161,9 +212,16 @@ int WindowRunner::Run(GameApp& app, double quitAfter) {
             }
             const Uint64 now = SDL_GetPerformanceCounter();
             const float delta = std::min(static_cast<float>(now - last) / frequency, 1.0f / 3.0f);
+            const double frameMs = static_cast<double>(now - last) * 1000.0 / frequency;
             last = now;
             app.Step(delta);
             texts.EndFrame();
+            if (options.stats) {
+                const double stepMs = MillisecondsSince(now);
+                const double drawMs = drawStage.TakeDrawMs();
+                stats.Add(static_cast<double>(now - start) / frequency,
+                          {frameMs, stepMs - drawMs, drawMs});
+            }
 
             if (quitAfter > 0.0 && static_cast<double>(now - start) / frequency >= quitAfter) {
                 running = false;

@@ -12,7 +12,15 @@ public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
 
-    // Runs until the window is closed, or for `quitAfter` real seconds when that is above 0.
-    // Returns the exit code; without a display it says so in one line and returns 1.
-    static int Run(GameApp& app, double quitAfter);
+    struct Options {
+        // Closes the window after that many real seconds when above 0.
+        double quitAfter = 0.0;
+        // Frame figures in the corner (FrameStats), and into a CSV file when one is named.
+        bool stats = false;
+        std::string statsLog;
+    };
+
+    // Runs until the window is closed (or the time is up). Returns the exit code; without a
+    // display, or with a stats log that cannot be written, it says so in one line and returns 1.
+    static int Run(GameApp& app, const Options& options);
 };

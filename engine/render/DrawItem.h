@@ -30,6 +30,8 @@ struct DrawItem {
     Color color = Color::White();
     bool flipX = false;
     bool flipY = false;
+    // From a still sprite renderer (SpriteRenderer::still).
+    bool still = false;
 
     // Images.
     Image::Type imageType = Image::Type::Simple;

@@ -30,6 +30,7 @@ DrawItem SpriteItem(const SpriteRenderer& renderer) {
     item.color = renderer.color;
     item.flipX = renderer.flipX != (scale.x < 0.0f);
     item.flipY = renderer.flipY != (scale.y < 0.0f);
+    item.still = renderer.still;
     return item;
 }
 

@@ -30,6 +30,10 @@ public:
     int sortingOrder = 0;
     // A disabled renderer keeps its state but is left out of the draw list.
     bool enabled = true;
+    // Part of the still background (the board's ground, road and scenery): a front end may
+    // draw the still pictures at the back of the frame once into one picture and copy that
+    // while they stay as they are.
+    bool still = false;
 
     // The drawn size in world units: the sprite's size times the object's world scale (its
     // magnitude; a negative scale mirrors instead). Zero without a sprite.

@@ -23,7 +23,9 @@ namespace {
 
 using engine::Vector2;
 
-// The board draws under everything that moves (orders from 0 up), grass at the very back.
+// The board draws under everything that moves (orders from 0 up), grass at the very back. The
+// grass, the road and its marks never change: they are still pictures (SpriteRenderer::still),
+// which the window draws once into one picture; the slots above them change with the game.
 constexpr int kRoadOrder = -96;
 constexpr int kRoadMarkOrder = -90;
 constexpr int kSlotOrder = -80;
@@ -180,6 +182,7 @@ void BoardBuilder::BuildRoad(engine::SceneObject& board) const {
             auto& renderer = piece.AddComponent<engine::SpriteRenderer>(sprite);
             renderer.color = band.color;
             renderer.sortingOrder = order;
+            renderer.still = true;
         };
         for (size_t i : legs) {
             const Vector2 delta = points[i + 1] - points[i];
@@ -204,6 +207,7 @@ void BoardBuilder::BuildRoadEnds(engine::SceneObject& board) const {
     if (auto* line = AddSprite(board, "Lose Line", "board/lose_line", kRoadMarkOrder)) {
         Place(line->Object(), path.PointAt(loseDistance),
               DegreesOf(path.DirectionAt(loseDistance)));
+        line->still = true;
     }
     // The enemies leave through the castle gate at the path's end. It is drawn from above with
     // its tunnel facing right, so it is turned to face back along the road.

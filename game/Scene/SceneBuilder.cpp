@@ -162,6 +162,7 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
         auto& background = board.AddComponent<engine::SpriteRenderer>();
         background.sprite = *sprite;
         background.sortingOrder = -100;
+        background.still = true;
     }
 
     // The interface of the game: the HUD, then the views above it.

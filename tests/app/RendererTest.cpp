@@ -212,6 +212,47 @@ TEST_F(RendererTest, OrderFlipRotationAndAlphaShowInThePicture) {
     EXPECT_TRUE(Near(WorldPixel(shot.get(), {0.0f, 6.0f}), kBackground));
 }
 
+// The still pictures at the back are drawn once into one picture and copied while they stand:
+// the frame looks as it does drawn picture by picture, and a still picture that moves, or a
+// new size of the view, draws the picture anew.
+TEST_F(RendererTest, StillBackgroundIsDrawnOnceAndLooksAsDrawnPictureByPicture) {
+    auto& ground = AddSprite("red", {0.0f, 0.0f}, -10);
+    auto& mark = AddSprite("glass", {0.5f, 0.0f}, -9);
+    AddSprite("blue", {0.25f, 0.25f}, 0).still = true;  // above a moving picture: drawn as one
+    AddSprite("halves", {-1.0f, 0.0f}, -5);
+    SurfacePtr plain = Shoot();
+    ground.still = true;
+    mark.still = true;
+    SurfacePtr baked = Shoot();
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(baked, nullptr);
+    int differing = 0;
+    for (int y = 0; y < plain->h; ++y) {
+        for (int x = 0; x < plain->w; ++x) {
+            differing += Near(At(plain.get(), x, y), At(baked.get(), x, y), 1) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888),
+                       &SDL_FreeSurface);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface.get());
+    ASSERT_NE(software, nullptr) << SDL_GetError();
+    {
+        app::SdlRenderer renderer(software, sprites_, texts_);
+        renderer.Draw(runtime_);
+        renderer.Draw(runtime_);
+        EXPECT_EQ(renderer.BackdropDraws(), 1);
+        ground.GetTransform().SetLocalPosition({0.0f, -1.0f});
+        renderer.Draw(runtime_);
+        EXPECT_EQ(renderer.BackdropDraws(), 2);
+        SDL_RenderFlush(software);
+        EXPECT_TRUE(Near(WorldPixel(surface.get(), {0.0f, -1.0f}), kRed));
+        EXPECT_TRUE(Near(WorldPixel(surface.get(), {-0.3f, 0.4f}), kBackground));
+    }
+    SDL_DestroyRenderer(software);
+}
+
 TEST_F(RendererTest, ImagesFillSliceAndFadeWithTheirGroup) {
     auto addImage = [&](const std::string& name, Vector2 position, Vector2 size,
                         const char* sprite) -> engine::Image& {
