@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -86,11 +90,93 @@ bool FullyOpaque(const SDL_Surface* surface) {
     return true;
 }
 
+// A cached picture: this header, then width × height ARGB8888 pixels in the machine's order.
+struct CacheHeader {
+    char magic[4] = {'T', 'F', 'S', '1'};
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+uint64_t Fnv1a(const std::string& bytes, uint64_t hash = 14695981039346656037ull) {
+    for (unsigned char c : bytes) {
+        hash = (hash ^ c) * 1099511628211ull;
+    }
+    return hash;
+}
+
+std::filesystem::path CacheFile(const std::filesystem::path& folder, const std::string& svg,
+                                int width, int height) {
+    const uint64_t hash = Fnv1a(std::to_string(width) + "x" + std::to_string(height), Fnv1a(svg));
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.argb", static_cast<unsigned long long>(hash));
+    return folder / name;
+}
+
+SDL_Surface* ReadCached(const std::filesystem::path& file, int width, int height) {
+    std::ifstream in(file, std::ios::binary);
+    CacheHeader header;
+    CacheHeader expected;
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
+        std::memcmp(header.magic, expected.magic, sizeof header.magic) != 0 ||
+        header.width != width || header.height != height) {
+        return nullptr;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    for (int y = 0; y < height; ++y) {
+        char* row = static_cast<char*>(surface->pixels) + y * surface->pitch;
+        if (!in.read(row, static_cast<std::streamsize>(width) * 4)) {
+            SDL_FreeSurface(surface);
+            return nullptr;
+        }
+    }
+    return surface;
+}
+
+// Written beside its place and renamed into it, so a reader never sees half a picture.
+void WriteCached(const std::filesystem::path& file, const SDL_Surface& surface) {
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    // Named per thread, so two games writing the same picture never share a half-written file.
+    const std::filesystem::path part =
+        file.string() + ".part" +
+        std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    {
+        std::ofstream out(part, std::ios::binary);
+        CacheHeader header;
+        header.width = surface.w;
+        header.height = surface.h;
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        for (int y = 0; y < surface.h; ++y) {
+            out.write(static_cast<const char*>(surface.pixels) + y * surface.pitch,
+                      static_cast<std::streamsize>(surface.w) * 4);
+        }
+        if (!out) {
+            out.close();
+            std::filesystem::remove(part, ignored);
+            return;
+        }
+    }
+    std::filesystem::rename(part, file, ignored);
+    if (ignored) {
+        std::filesystem::remove(part, ignored);
+    }
+}
+
 }  // namespace
 
 SpriteLibrary::SpriteLibrary() = default;
 
 SpriteLibrary::~SpriteLibrary() {
+    JoinWorkers();
+    for (auto& prepared : prepared_) {
+        if (prepared->surface != nullptr) {
+            SDL_FreeSurface(prepared->surface);
+        }
+    }
     for (auto& [key, texture] : textures_) {
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
@@ -120,6 +206,7 @@ bool SpriteLibrary::LoadFolder(const std::string& folder, std::string* error) {
             }
             return false;
         }
+        files_[name] = path;
         auto [it, inserted] = handles_.try_emplace(name, handle);
         if (!inserted) {
             g_object_unref(it->second);
@@ -192,7 +279,16 @@ SDL_Texture* SpriteLibrary::Texture(SDL_Renderer* renderer, std::string_view nam
     float scale = StepScale(step);
     int width = std::clamp(static_cast<int>(std::ceil(world.x * scale)), 1, kMaxTextureSide);
     int height = std::clamp(static_cast<int>(std::ceil(world.y * scale)), 1, kMaxTextureSide);
-    SDL_Surface* surface = Rasterise(name, width, height);
+    SDL_Surface* surface = nullptr;
+    // A worker may be drawing this sprite's SVG: it is waited for, and its picture taken when
+    // it is the size asked for.
+    if (Prepared* prepared = WaitForPrepared(name);
+        prepared != nullptr && prepared->step == step && prepared->surface != nullptr) {
+        surface = prepared->surface;
+        prepared->surface = nullptr;
+    } else {
+        surface = Rasterise(name, width, height);
+    }
     SDL_Texture* texture = nullptr;
     bool opaque = false;
     if (surface != nullptr) {
@@ -210,6 +306,107 @@ SDL_Texture* SpriteLibrary::Texture(SDL_Renderer* renderer, std::string_view nam
     // A failure is remembered too, so a broken picture is not rasterised every frame.
     textures_.emplace(std::move(key), texture);
     return texture;
+}
+
+void SpriteLibrary::StartRasterising(float pixelsPerUnit,
+                                     const std::filesystem::path& cacheFolder) {
+    if (!prepared_.empty()) {
+        return;
+    }
+    cacheFolder_ = cacheFolder;
+    const int step = ScaleStep(pixelsPerUnit);
+    const float scale = StepScale(step);
+    for (const std::string& name : catalog_.Names()) {
+        const engine::Vector2 world = catalog_.Find(name)->WorldSize();
+        auto prepared = std::make_unique<Prepared>();
+        prepared->name = name;
+        prepared->step = step;
+        prepared->width =
+            std::clamp(static_cast<int>(std::ceil(world.x * scale)), 1, kMaxTextureSide);
+        prepared->height =
+            std::clamp(static_cast<int>(std::ceil(world.y * scale)), 1, kMaxTextureSide);
+        preparedByName_[name] = prepared.get();
+        prepared_.push_back(std::move(prepared));
+    }
+    // Half the processors, at most four: the game's own thread and the music keep theirs.
+    const unsigned count = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+    for (unsigned i = 0; i < count; ++i) {
+        workers_.emplace_back([this] {
+            for (size_t next = nextPrepared_++; next < prepared_.size(); next = nextPrepared_++) {
+                Prepare(*prepared_[next]);
+            }
+        });
+    }
+}
+
+void SpriteLibrary::Prepare(Prepared& prepared) const {
+    int waiting = Prepared::kWaiting;
+    if (!prepared.state.compare_exchange_strong(waiting, Prepared::kTaken,
+                                                std::memory_order_acquire)) {
+        return;
+    }
+    std::string svg;
+    if (!cacheFolder_.empty()) {
+        std::ifstream in(files_.find(prepared.name)->second, std::ios::binary);
+        svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::filesystem::path file =
+        cacheFolder_.empty() ? std::filesystem::path{}
+                             : CacheFile(cacheFolder_, svg, prepared.width, prepared.height);
+    if (!file.empty()) {
+        prepared.surface = ReadCached(file, prepared.width, prepared.height);
+        prepared.fromCache = prepared.surface != nullptr;
+    }
+    if (prepared.surface == nullptr) {
+        prepared.surface = Rasterise(prepared.name, prepared.width, prepared.height);
+        if (prepared.surface != nullptr && !file.empty()) {
+            WriteCached(file, *prepared.surface);
+        }
+    }
+    prepared.state.store(Prepared::kDone, std::memory_order_release);
+    prepared.state.notify_all();
+}
+
+SpriteLibrary::Prepared* SpriteLibrary::WaitForPrepared(std::string_view name) {
+    auto it = preparedByName_.find(name);
+    if (it == preparedByName_.end()) {
+        return nullptr;
+    }
+    Prepared& prepared = *it->second;
+    Prepare(prepared);
+    for (int state = prepared.state.load(std::memory_order_acquire); state != Prepared::kDone;
+         state = prepared.state.load(std::memory_order_acquire)) {
+        prepared.state.wait(state, std::memory_order_acquire);
+    }
+    return &prepared;
+}
+
+int SpriteLibrary::CachedPictures() {
+    JoinWorkers();
+    int count = 0;
+    for (const auto& prepared : prepared_) {
+        count += prepared->fromCache ? 1 : 0;
+    }
+    return count;
+}
+
+void SpriteLibrary::JoinWorkers() {
+    for (std::thread& worker : workers_) {
+        worker.join();
+    }
+    workers_.clear();
+}
+
+std::filesystem::path SpriteLibrary::DefaultCacheFolder() {
+    // As the XDG rules ask, a relative XDG_CACHE_HOME is ignored.
+    if (const char* cache = std::getenv("XDG_CACHE_HOME");
+        cache != nullptr && std::filesystem::path(cache).is_absolute()) {
+        return std::filesystem::path(cache) / "tierfall";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".cache" / "tierfall";
+    }
+    return {};
 }
 
 void SpriteLibrary::ForgetRenderer(SDL_Renderer* renderer) {

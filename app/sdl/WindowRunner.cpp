@@ -182,7 +182,16 @@ int WindowRunner::Run(GameApp& app, const Options& options) {
                                   options.stats ? &stats : nullptr);
         app.Runtime().SetDrawStage(&drawStage);
         app.Runtime().Audio().SetBackend(app::SdlAudio::Open(app.Runtime().GetLog()));
-        // The loading bar waits for every sprite to be rasterised for this window.
+        // The loading bar waits for every sprite to be rasterised for this window: workers
+        // rasterise them (or read them from the disk cache) meanwhile, and each step uploads one.
+        {
+            int w = 0;
+            int h = 0;
+            SDL_GetRendererOutputSize(session.renderer, &w, &h);
+            sprites.StartRasterising(
+                static_cast<float>(app::SdlRenderer::Letterbox(w, h).w) / 10.0f,
+                app::SpriteLibrary::DefaultCacheFolder());
+        }
         for (const std::string& name : sprites.Catalog().Names()) {
             app.AddLoadStep([&sprites, &session, name] {
                 int w = 0;

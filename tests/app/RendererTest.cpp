@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/sdl/PngWriter.h"
 #include "app/sdl/SdlRenderer.h"
@@ -349,6 +350,53 @@ TEST_F(RendererTest, RasterisedSpritesCarryStraightAlpha) {
     EXPECT_EQ(p.r, 255) << "colour must not stay premultiplied by alpha";
     EXPECT_EQ(sprites_.Rasterise("test/missing", 20, 10), nullptr);
     EXPECT_EQ(sprites_.Rasterise("test/glass", 0, 10), nullptr);
+}
+
+// Rasterised on workers through the disk cache, the pictures are those rasterised on the spot:
+// a second start reads them all from the cache but one whose file was cut short, which is
+// rasterised again.
+TEST_F(RendererTest, WorkersRasteriseThroughTheDiskCacheTheSamePictures) {
+    AddSprite("halves", {-1.0f, 2.0f});
+    AddSprite("glass", {1.0f, 2.0f}).GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    AddSprite("capped", {0.0f, -2.0f});
+    SurfacePtr direct = Shoot();
+    ASSERT_NE(direct, nullptr);
+
+    const fs::path cache = UniqueTemp("renderer_test_cache");
+    fs::remove_all(cache);
+    std::string error;
+    const int sprites = static_cast<int>(sprites_.Catalog().Names().size());
+    {
+        app::SpriteLibrary first;
+        ASSERT_TRUE(first.LoadFolder(folder_.string(), &error)) << error;
+        first.StartRasterising(54.0f, cache);
+        EXPECT_EQ(first.CachedPictures(), 0);
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(cache)) {
+        files.push_back(entry.path());
+    }
+    ASSERT_EQ(static_cast<int>(files.size()), sprites);
+    fs::resize_file(files.front(), fs::file_size(files.front()) / 2);
+
+    app::SpriteLibrary second;
+    ASSERT_TRUE(second.LoadFolder(folder_.string(), &error)) << error;
+    second.StartRasterising(54.0f, cache);
+    EXPECT_EQ(second.CachedPictures(), sprites - 1);
+    const fs::path file = UniqueTemp("renderer_test_cached.png");
+    ASSERT_TRUE(app::RenderFrameToPng(runtime_, second, texts_, 540, 960, file.string(), &error))
+        << error;
+    SurfacePtr cached(app::PngWriter::Read(file.string(), &error), &SDL_FreeSurface);
+    ASSERT_NE(cached, nullptr) << error;
+    int differing = 0;
+    for (int y = 0; y < direct->h; ++y) {
+        for (int x = 0; x < direct->w; ++x) {
+            differing += Near(At(direct.get(), x, y), At(cached.get(), x, y), 0) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    fs::remove(file);
+    fs::remove_all(cache);
 }
 
 TEST_F(RendererTest, FailuresNameTheFile) {
