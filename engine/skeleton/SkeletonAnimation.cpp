@@ -67,8 +67,10 @@ bool SkeletonAnimation::SetSkin(std::string_view skinName) {
 
 void SkeletonAnimation::SetColor(Color color) {
     skeleton_.SetColor(color);
+    // The parts take the tint when the frame is drawn: a fade tweened every frame costs
+    // nothing headless.
     if (group_ != nullptr) {
-        ShowColors();
+        posePending_ = true;
     }
 }
 
@@ -141,16 +143,6 @@ void SkeletonAnimation::ShowPose() {
         transform.SetLocalPosition({world.x, world.y, 0.0f});
         transform.SetLocalRotation(world.Rotation());
         transform.SetLocalScale({scale.x, scale.y, 1.0f});
-    }
-}
-
-void SkeletonAnimation::ShowColors() {
-    const auto& slots = skeleton_.Slots();
-    const Color tint = skeleton_.GetColor();
-    for (size_t i = 0; i < parts_.size(); ++i) {
-        if (const Attachment* attachment = slots[i].attachment) {
-            parts_[i]->color = Tint(tint, slots[i].color, attachment->color);
-        }
     }
 }
 

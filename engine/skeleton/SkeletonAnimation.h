@@ -39,7 +39,8 @@ public:
     // Wears the skin and returns the skeleton to its setup pose, shown at once; false (and no
     // change) for an unknown skin.
     bool SetSkin(std::string_view skinName);
-    // The tint over every part, shown at once so that a tween's value is what gets drawn.
+    // The tint over every part, shown when the frame is drawn, so that a tween's value is what
+    // gets drawn.
     Color GetColor() const { return skeleton_.GetColor(); }
     void SetColor(Color color);
 
@@ -57,14 +58,14 @@ public:
     // and leaves posing to the drawn frame: PrepareDraw poses what the ticks moved.
     void Tick() override;
     void PrepareDraw() override;
-    // Whether the ticks moved the animations since the parts last showed the pose.
+    // Whether the ticks moved the animations, or the tint changed, since the parts last showed
+    // the pose.
     bool PosePending() const { return posePending_; }
 
 private:
     void Pose();
     void BuildParts();
     void ShowPose();
-    void ShowColors();
 
     Skeleton skeleton_;
     AnimationState state_;
