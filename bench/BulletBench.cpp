@@ -3,7 +3,7 @@
 // leave bullets without their enemy. Shows whether a board full of gatlings stays cheap.
 #include <benchmark/benchmark.h>
 
-#include "../tests/support/BulletLoad.h"
+#include "tests/support/BulletLoad.h"
 
 namespace {
 

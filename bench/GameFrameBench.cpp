@@ -7,8 +7,8 @@
 // by its argument, to show how the frame grows with the crowd.
 #include <benchmark/benchmark.h>
 
-#include "../tests/support/FullGameLoad.h"
 #include "engine/core/Runtime.h"
+#include "tests/support/FullGameLoad.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "../tests/support/GameScene.h"
 #include "engine/render/DrawList.h"
 #include "game/Tower/TowerController.h"
+#include "tests/support/GameScene.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/GameScene.h"
+#include "tests/support/GameScene.h"
 
 namespace {
 

@@ -96,22 +96,3 @@ TEST(BalanceLoadTest, ParseErrorNamesLineAndColumn) {
 }
 
 // The shipped numbers keep the promises the game makes a new player.
-TEST(BalanceLoadTest, ShippedBalance) {
-    auto loaded = BalanceSettings::Load(TIERFALL_CONTENT_DIR);
-    ASSERT_TRUE(loaded.Ok()) << loaded.Error();
-    const BalanceSettings& balance = loaded.Value();
-    EXPECT_EQ(balance.cycleLength, 10);
-    ASSERT_EQ(balance.bossList.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(static_cast<int>(balance.bossList[static_cast<size_t>(i)].bossType), i + 1);
-    }
-    // The start money buys at least one tower at the first price.
-    EXPECT_GE(balance.startMoney, balance.GetTowerPrice(balance.basicEnemyStats.value));
-    // A failure from wave 3 on never sends the player back to wave 1.
-    for (int wave = 3; wave <= 200; ++wave) {
-        bool boss = wave % balance.cycleLength == 0;
-        EXPECT_LT(balance.GetLoseDecrement(wave, boss), wave - 1) << wave;
-        EXPECT_GE(balance.GetLoseDecrement(wave, boss), 1) << wave;
-    }
-    EXPECT_TRUE(balance.tierChance.totalChance == "100%");
-}

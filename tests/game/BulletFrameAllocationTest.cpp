@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../engine/AllocationCounter.h"
+#include "tests/engine/AllocationCounter.h"
 #include "tests/support/BulletLoad.h"
 
 namespace {

@@ -14,10 +14,9 @@
 #include "game/Scene/GameContent.h"
 #include "game/Scene/SceneBuilder.h"
 #include "tests/support/PastOnboarding.h"
+#include "tests/support/ShippedContent.h"
 
 namespace {
-
-const std::filesystem::path kContent = TIERFALL_CONTENT_DIR;
 
 // Towers saved on the first row of ground slots (the panel's five slots come first), a cannon
 // and a gatling, as a restart of the same build finds them.
@@ -34,15 +33,13 @@ void SaveTwoTowers(engine::Runtime& runtime, const GameContent& content) {
 // The game scene builds the pool of 100 bullets, and the towers on the board fire the
 // designers' kinds with their pictures, drawn above the walkers.
 TEST(BulletSceneTest, TheTowersOfTheGameSceneFireTheDesignersBullets) {
-    engine::ContentResult<GameContent> content = GameContent::Load(kContent);
-    ASSERT_TRUE(content.Ok()) << content.Error();
+    ShippedContent shipped;
+    ASSERT_EQ(shipped.Load(), "");
+    const GameContent& content = shipped.Content();
     engine::Runtime runtime({.echoLog = false});
-    engine::SpriteCatalog sprites;
-    std::string error;
-    ASSERT_TRUE(sprites.LoadFolder((kContent / "sprites").string(), &error)) << error;
-    SaveTwoTowers(runtime, content.Value());
+    SaveTwoTowers(runtime, content);
     PastOnboarding::Mark(runtime.Prefs());
-    SceneBuilder(runtime, content.Value(), sprites).BuildGameScene();
+    SceneBuilder(runtime, content, shipped.Sprites()).BuildGameScene();
 
     BulletManager* pool = BulletManager::Instance();
     ASSERT_NE(pool, nullptr);
@@ -57,7 +54,7 @@ TEST(BulletSceneTest, TheTowersOfTheGameSceneFireTheDesignersBullets) {
                 continue;
             }
             kinds.insert(bullet->Setup()->name);
-            EXPECT_EQ(content.Value().bullets.Find(bullet->Setup()->name), bullet->Setup());
+            EXPECT_EQ(content.bullets.Find(bullet->Setup()->name), bullet->Setup());
             ASSERT_TRUE(bullet->Renderer().sprite.has_value());
             EXPECT_EQ(bullet->Renderer().sprite->name, bullet->Setup()->sprite);
             EXPECT_TRUE(bullet->Renderer().enabled);

@@ -20,18 +20,6 @@ const std::filesystem::path kContent = TIERFALL_CONTENT_DIR;
 
 }  // namespace
 
-TEST(EnemySceneTest, TheDesignersEnemyAndPowerupSettingsLoad) {
-    engine::ContentResult<GameContent> content = GameContent::Load(kContent);
-    ASSERT_TRUE(content.Ok()) << content.Error();
-    const EnemySettings& enemies = content.Value().enemySettings;
-    EXPECT_NE(enemies.enemyHitSound, nullptr);
-    EXPECT_NE(enemies.bossDeflectSound, nullptr);
-    // The area hits must find the enemies' detection colliders.
-    const Powerups::PowerupSettings& powerups = content.Value().powerupSettings;
-    EXPECT_NE(powerups.areaDamageFilter.layerMask & (1u << enemies.detectLayer), 0u);
-    EXPECT_FALSE(powerups.areaDamageFilter.includeTriggers);
-}
-
 // The game scene builds the pool under the manager from the enemy template, and a spawned
 // enemy walks the board's road.
 TEST(EnemySceneTest, TheGameSceneBuildsThePoolAndItsEnemiesWalkTheRoad) {

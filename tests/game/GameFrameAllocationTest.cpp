@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "../engine/AllocationCounter.h"
-#include "../support/FullGameLoad.h"
+#include "tests/engine/AllocationCounter.h"
+#include "tests/support/FullGameLoad.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "game/Coins/MoneyManager.h"
 #include "game/Coins/MoneySettings.h"
 #include "game/Systems/BalanceSettings.h"
+#include "tests/support/MoneyBuilder.h"
 
 struct MoneyFixture {
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -59,13 +60,7 @@ struct MoneyFixture {
 
     // Builds and initializes the manager, as the boot order does before the first frame.
     Coins::MoneyManager& Start() {
-        engine::SceneObject& object = runtime.CreateObject("MoneyManager");
-        manager = &object.AddComponent<Coins::MoneyManager>(
-            settings, balance, target.GetTransform(),
-            [this](engine::SceneObject& parent) -> Coins::CoinController& {
-                return Coins::CoinController::CreateFromTemplate(parent, settings, sprites);
-            });
-        manager->Initialize();
+        manager = &BuildMoneyManager(runtime, settings, balance, target, sprites);
         return *manager;
     }
     // Start(), then the first frame, which loads the balance.

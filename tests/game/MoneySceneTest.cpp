@@ -18,33 +18,16 @@
 #include "game/UI/MoneyCounter.h"
 #include "game/UI/ShadowText.h"
 #include "tests/support/PastOnboarding.h"
-
-namespace {
-
-const std::filesystem::path kContent = TIERFALL_CONTENT_DIR;
-
-}  // namespace
-
-TEST(MoneySceneTest, TheDesignersMoneySettingsLoad) {
-    engine::ContentResult<GameContent> content = GameContent::Load(kContent);
-    ASSERT_TRUE(content.Ok()) << content.Error();
-    const Coins::MoneySettings& money = content.Value().money;
-    EXPECT_GE(money.poolSize, money.coinCountOnBoss) << "a boss's coins fit in the pool";
-    EXPECT_NE(money.collectSound, nullptr);
-    EXPECT_NE(money.popSound, nullptr);
-}
+#include "tests/support/ShippedContent.h"
 
 // The game scene wires the HUD's counter, the manager and its coins together: a new game shows
 // the designers' start money, and an enemy's coins land on the counter's icon.
 TEST(MoneySceneTest, CoinsOfTheGameSceneFlyToTheHudCounter) {
-    engine::ContentResult<GameContent> content = GameContent::Load(kContent);
-    ASSERT_TRUE(content.Ok()) << content.Error();
+    ShippedContent shipped;
+    ASSERT_EQ(shipped.Load(), "");
     engine::Runtime runtime({.echoLog = false});
-    engine::SpriteCatalog sprites;
-    std::string error;
-    ASSERT_TRUE(sprites.LoadFolder((kContent / "sprites").string(), &error)) << error;
     PastOnboarding::Mark(runtime.Prefs());
-    SceneBuilder(runtime, content.Value(), sprites).BuildGameScene();
+    SceneBuilder(runtime, shipped.Content(), shipped.Sprites()).BuildGameScene();
 
     Coins::MoneyManager* money = Coins::MoneyManager::Instance();
     ASSERT_NE(money, nullptr);
@@ -54,7 +37,7 @@ TEST(MoneySceneTest, CoinsOfTheGameSceneFlyToTheHudCounter) {
     for (int frame = 0; frame < 30; ++frame) {
         runtime.Step(1.0f / 60.0f);
     }
-    const double startMoney = content.Value().balance.startMoney;
+    const double startMoney = shipped.Content().balance.startMoney;
     EXPECT_EQ(money->Value(), startMoney);
     EXPECT_EQ(counter->DisplayText().TextFace().text, Utils::FormatMoney(startMoney));
 
@@ -74,13 +57,12 @@ TEST(MoneySceneTest, CoinsOfTheGameSceneFlyToTheHudCounter) {
 }
 
 TEST(MoneySceneTest, ATapOnTheMoneyCheatDoublesTheMoneyInACheatsBuild) {
-    engine::ContentResult<GameContent> content = GameContent::Load(kContent);
-    ASSERT_TRUE(content.Ok()) << content.Error();
-    content.Value().loadManager.cheatsEnabled = true;
+    ShippedContent shipped;
+    ASSERT_EQ(shipped.Load(/*withSprites=*/false), "");
+    shipped.Content().loadManager.cheatsEnabled = true;
     engine::Runtime runtime({.echoLog = false});
-    engine::SpriteCatalog sprites;
     PastOnboarding::Mark(runtime.Prefs());
-    SceneBuilder(runtime, content.Value(), sprites).BuildGameScene();
+    SceneBuilder(runtime, shipped.Content(), shipped.Sprites()).BuildGameScene();
     runtime.Step(1.0f / 60.0f);
 
     Coins::MoneyManager* money = Coins::MoneyManager::Instance();

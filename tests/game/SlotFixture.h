@@ -23,6 +23,7 @@
 #include "game/Slot/SlotManager.h"
 #include "game/Slot/SlotSettings.h"
 #include "game/Systems/BalanceSettings.h"
+#include "tests/support/MoneyBuilder.h"
 
 struct SlotFixture {
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -72,14 +73,7 @@ struct SlotFixture {
     SlotManager& Start() {
         balance.startMoney = startMoney;
         engine::SceneObject& target = runtime.CreateObject("Money Icon");
-        money = &runtime.CreateObject("MoneyManager")
-                     .AddComponent<Coins::MoneyManager>(
-                         moneySettings, balance, target.GetTransform(),
-                         [this](engine::SceneObject& parent) -> Coins::CoinController& {
-                             return Coins::CoinController::CreateFromTemplate(parent, moneySettings,
-                                                                              sprites);
-                         });
-        money->Initialize();
+        money = &BuildMoneyManager(runtime, moneySettings, balance, target, sprites);
 
         panelParent = &runtime.CreateObject("Panel Slots");
         groundParent = &runtime.CreateObject("Ground Slots");

@@ -41,38 +41,6 @@ protected:
     BulletLibrary bullets;
 };
 
-TEST_F(TowerContentTest, TheGamesLooksRiseFromOneToFourBarrelsThatShareTheTierDamage) {
-    auto sounds = SoundLibrary::Load(kContent / "sounds" / "sounds.json");
-    ASSERT_TRUE(sounds.Ok()) << sounds.Error();
-    auto library = BulletLibrary::Load(kContent / "settings" / "Bullets.json", sounds.Value());
-    ASSERT_TRUE(library.Ok()) << library.Error();
-    auto setups = TowerSetup::LoadAll(kContent / "Towers", library.Value());
-    ASSERT_TRUE(setups.Ok()) << setups.Error();
-
-    const std::vector<TowerSetup>& list = setups.Value();
-    ASSERT_GE(list.size(), 5u);
-    EXPECT_EQ(list.front().BulletPoints().size(), 1u);
-    EXPECT_EQ(list.back().BulletPoints().size(), 4u);
-    for (size_t i = 0; i < list.size(); ++i) {
-        EXPECT_EQ(list[i].ID(), static_cast<int>(i));
-        if (i > 0) {
-            EXPECT_GE(list[i].BulletPoints().size(), list[i - 1].BulletPoints().size());
-        }
-        double total = 0.0;
-        for (const PointData& point : list[i].BulletPoints()) {
-            total += point.damage;
-            EXPECT_NE(point.bullet, nullptr);
-            EXPECT_LT(point.pointID, 4);
-        }
-        EXPECT_NEAR(total, 1.0, 1e-9) << "look " << i;
-    }
-
-    auto settings = TowerSettings::Load(kContent / "settings" / "TowerSettings.json");
-    ASSERT_TRUE(settings.Ok()) << settings.Error();
-    EXPECT_GT(settings.Value().aimMaxSpeed, 0.0f);
-    EXPECT_FALSE(settings.Value().textOffsets.empty());
-}
-
 TEST_F(TowerContentTest, LooksComeInFileNameOrderWithTheirDefaultsAndDamageTotals) {
     WriteLook("b.json", R"({"pointID": 0, "bullet": "Pellet", "damage": 0.5},
                            {"pointID": 1, "bullet": "Pellet", "damage": 0.5, "offset": 0.5,

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../engine/AllocationCounter.h"
 #include "TowerFixture.h"
+#include "tests/engine/AllocationCounter.h"
 
 namespace {
 

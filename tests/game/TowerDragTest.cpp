@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "../engine/AllocationCounter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
@@ -32,6 +31,7 @@
 #include "game/Tower/TowerSettings.h"
 #include "game/UI/Trash.h"
 #include "game/UI/UIManager.h"
+#include "tests/engine/AllocationCounter.h"
 #include "tests/support/PastOnboarding.h"
 
 namespace {

@@ -45,6 +45,7 @@
 #include "game/Tower/TowerSetup.h"
 #include "game/Tower/TowerShooting.h"
 #include "game/Tower/TowerTierLabel.h"
+#include "tests/support/MoneyBuilder.h"
 
 struct TowerFixture : EnemyFixture {
     TowerSettings towerSettings = TestTowerSettings();
@@ -169,14 +170,7 @@ struct TowerFixture : EnemyFixture {
         runtime.CreateObject("InputManager").AddComponent<InputManager>(nullptr, dragSettings);
         balance.startMoney = 1000.0;
         engine::SceneObject& coinTarget = runtime.CreateObject("Money Icon");
-        money = &runtime.CreateObject("MoneyManager")
-                     .AddComponent<Coins::MoneyManager>(
-                         moneySettings, balance, coinTarget.GetTransform(),
-                         [this](engine::SceneObject& parent) -> Coins::CoinController& {
-                             return Coins::CoinController::CreateFromTemplate(parent, moneySettings,
-                                                                              noSprites);
-                         });
-        money->Initialize();
+        money = &BuildMoneyManager(runtime, moneySettings, balance, coinTarget, noSprites);
         engine::SceneObject& panel = runtime.CreateObject("Panel Slots");
         engine::SceneObject& ground = runtime.CreateObject("Ground Slots");
         for (size_t i = 0; i < panelStarts.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PastOnboarding.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/storage/PreferenceStore.h"
@@ -16,7 +17,7 @@
 #include "game/Scene/SceneBuilder.h"
 #include "game/Systems/PathManager.h"
 #include "game/Tower/TowerManager.h"
-#include "PastOnboarding.h"
+#include "tests/support/ShippedContent.h"
 
 class GameScene {
 public:
@@ -33,23 +34,18 @@ public:
     // wave grows to match).
     std::string Build(const std::vector<SavedTower>& towers = {}, bool openEverySlot = false,
                       int poolScale = 1) {
-        auto loaded = GameContent::Load(TIERFALL_CONTENT_DIR);
-        if (!loaded.Ok()) {
-            return loaded.Error();
-        }
-        content_ = std::make_unique<GameContent>(std::move(loaded.Value()));
-        content_->waveManager.enable = false;
-        content_->loadManager.resetDataOnNewBuild = false;
-        content_->slotSettings.unlockAllSlots = openEverySlot;
-        if (poolScale > 1) {
-            content_->balance.chaosEnemyCountTo +=
-                (poolScale - 1) * content_->balance.GetEnemyPoolCount();
-            content_->bullets.SetPoolSize(poolScale * content_->bullets.PoolSize());
-            content_->money.poolSize *= poolScale;
-        }
-        std::string error;
-        if (!sprites_.LoadFolder(std::string(TIERFALL_CONTENT_DIR) + "/sprites", &error)) {
+        if (std::string error = shipped_.Load(); !error.empty()) {
             return error;
+        }
+        GameContent& content = shipped_.Content();
+        content.waveManager.enable = false;
+        content.loadManager.resetDataOnNewBuild = false;
+        content.slotSettings.unlockAllSlots = openEverySlot;
+        if (poolScale > 1) {
+            content.balance.chaosEnemyCountTo +=
+                (poolScale - 1) * content.balance.GetEnemyPoolCount();
+            content.bullets.SetPoolSize(poolScale * content.bullets.PoolSize());
+            content.money.poolSize *= poolScale;
         }
         engine::PreferenceStore& prefs = runtime_.Prefs();
         prefs.SetInt("TowerCount", static_cast<int>(towers.size()));
@@ -58,7 +54,7 @@ public:
             prefs.SetInt("TowerSlot" + std::to_string(i), towers[i].slot);
         }
         PastOnboarding::Mark(runtime_.Prefs());
-        SceneBuilder(runtime_, *content_, sprites_).BuildGameScene();
+        SceneBuilder(runtime_, shipped_.Content(), shipped_.Sprites()).BuildGameScene();
         runtime_.Step(kFrame);
         enemies_ = EnemyManager::Instance();
         towers_ = TowerManager::Instance();
@@ -73,7 +69,7 @@ public:
 
     // A basic walker of the designers' stats with the given health.
     EnemyStats Walker(double health) const {
-        EnemyStats walker = content_->balance.basicEnemyStats;
+        EnemyStats walker = shipped_.Content().balance.basicEnemyStats;
         walker.health = health;
         return walker;
     }
@@ -92,14 +88,13 @@ public:
     }
 
     engine::Runtime& Runtime() { return runtime_; }
-    const GameContent& Content() const { return *content_; }
+    const GameContent& Content() const { return shipped_.Content(); }
     EnemyManager& Enemies() const { return *enemies_; }
     TowerManager& Towers() const { return *towers_; }
 
 private:
     engine::Runtime runtime_{{.echoLog = false}};
-    std::unique_ptr<GameContent> content_;
-    engine::SpriteCatalog sprites_;
+    ShippedContent shipped_;
     EnemyManager* enemies_ = nullptr;
     TowerManager* towers_ = nullptr;
 };

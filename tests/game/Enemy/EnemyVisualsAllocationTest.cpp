@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "../../engine/AllocationCounter.h"
-#include "../EnemyFixture.h"
 #include "engine/render/SpriteCatalog.h"
 #include "game/Enemy/EnemyVisuals.h"
+#include "tests/engine/AllocationCounter.h"
+#include "tests/game/EnemyFixture.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../EnemyFixture.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -12,6 +11,7 @@
 #include "game/Enemy/EnemyHealthbar.h"
 #include "game/Enemy/EnemyVisuals.h"
 #include "game/Scene/GameContent.h"
+#include "tests/game/EnemyFixture.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../MoneyFixture.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -20,6 +19,7 @@
 #include "game/UI/Starter/WaveStarter.h"
 #include "game/UI/Starter/WaveStarterBuilder.h"
 #include "game/UI/Starter/WaveStarterSettings.h"
+#include "tests/game/MoneyFixture.h"
 
 using UI::Starter::EarlyStartReward;
 using UI::Starter::WaveStarter;
