@@ -1,10 +1,4 @@
-// libFuzzer target for the CSV reader of the terms table. Not part of the normal build; build and
-// run it with clang from the repository root:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. fuzz/CsvReaderFuzz.cpp
-//       engine/text/CsvReader.cpp -o /tmp/csv-fuzz
-//   mkdir -p /tmp/csv-corpus && cp content/localization/terms.csv /tmp/csv-corpus/
-//   /tmp/csv-fuzz -max_total_time=60 /tmp/csv-corpus
-// (libFuzzer writes new inputs into its first folder, hence the copy.)
+// libFuzzer target for the CSV reader of the terms table (built and run by scripts/fuzz.sh).
 // Besides crashes it checks that rows written back as CSV read back unchanged and that rows
 // start on increasing lines.
 #include <cstddef>

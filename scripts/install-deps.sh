@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing Tierfall need.
-# Usage: scripts/install-deps.sh [play|test]   (test adds the headless display and the sqlite3 tool)
+# Usage: scripts/install-deps.sh [play|test|fuzz]   (test adds the headless display and the sqlite3
+# tool; fuzz adds clang and its libFuzzer runtime, which only scripts/fuzz.sh uses)
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
@@ -8,6 +9,8 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dej
           libbenchmark-dev libnotify-dev)
 if [ "${1:-play}" = test ]; then
     packages+=(sqlite3 xvfb xauth)
+elif [ "${1:-play}" = fuzz ]; then
+    packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()

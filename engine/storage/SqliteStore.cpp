@@ -356,7 +356,14 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const std::string& path, cons
 }
 
 SqliteStore::SqliteStore(sqlite3* db, std::string path, const Options& options, bool readOnly)
-    : db_(db), path_(std::move(path)), options_(options), readOnly_(readOnly) {
+    : db_(db),
+      path_(std::move(path)),
+      folder_(FolderOf(path_)),
+      goodCopyPath_(GoodCopyPath(path_)),
+      goodCopyTemporary_(goodCopyPath_ + ".tmp"),
+      goodCopyJournal_(goodCopyTemporary_ + "-journal"),
+      options_(options),
+      readOnly_(readOnly) {
     // Room for every key changing in one frame without the list growing mid-play.
     dirty_.reserve(256);
 }
@@ -731,6 +738,7 @@ void SqliteStore::OnCommitSucceeded() {
     if (!failureNotice_.empty()) {
         ReportInfo(path_ + ": progress is being saved again");
     }
+    ++commits_;
     failureReason_.clear();
     failureNotice_.clear();
     retryPause_ = 0;
@@ -757,11 +765,11 @@ bool SqliteStore::SaveGoodCopy() {
     if (readOnly_ || HasUnsavedChanges()) {
         return false;
     }
-    const std::string copy = GoodCopyPath(path_);
-    const std::string temporary = copy + ".tmp";
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    fs::remove(temporary + "-journal", ignored);
+    // The names were made at open, so that a copy in the middle of play allocates nothing.
+    const std::string& copy = goodCopyPath_;
+    const std::string& temporary = goodCopyTemporary_;
+    ::unlink(temporary.c_str());
+    ::unlink(goodCopyJournal_.c_str());
     sqlite3* destination = nullptr;
     bool ok = sqlite3_open_v2(temporary.c_str(), &destination,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
@@ -787,10 +795,10 @@ bool SqliteStore::SaveGoodCopy() {
         if (!ok) {
             error = std::error_code(errno, std::generic_category()).message();
         }
-        SyncPath(FolderOf(copy), true);
+        SyncPath(folder_, true);
     }
     if (!ok) {
-        fs::remove(temporary, ignored);
+        ::unlink(temporary.c_str());
         Report(copy + ": the last good copy of the saves could not be written: " + error);
         return false;
     }

@@ -71,6 +71,8 @@ public:
     const std::string& FailureReason() const { return failureReason_; }
     // Writes the last good copy now; false (logged) when it could not be written.
     bool SaveGoodCopy();
+    // Transactions that reached the file since the store opened.
+    long Commits() const { return commits_; }
 
 private:
     struct StatementDeleter {
@@ -115,6 +117,10 @@ private:
 
     sqlite3* db_;
     std::string path_;
+    std::string folder_;
+    std::string goodCopyPath_;
+    std::string goodCopyTemporary_;
+    std::string goodCopyJournal_;
     Options options_;
     Entries entries_;
     std::vector<Entry*> dirty_;
@@ -127,6 +133,7 @@ private:
     Statement rollback_;
 
     long frame_ = 0;
+    long commits_ = 0;
     long nextRetryFrame_ = 0;
     long retryPause_ = 0;
     long lastGoodCopyFrame_ = 0;

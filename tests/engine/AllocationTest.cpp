@@ -5,7 +5,9 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -23,6 +25,71 @@ namespace {
 
 std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
+std::atomic<long> gMallocs{0};
+
+void CountMalloc() {
+    if (gCounting.load(std::memory_order_relaxed)) {
+        gMallocs.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+}  // namespace
+
+// malloc is counted where every library reaches it. Under the address sanitizer, which owns
+// malloc, its allocation hook does the counting; otherwise the C library's allocation functions
+// are replaced by ones that count and forward to its own implementation.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+namespace {
+void MallocHook(const volatile void*, size_t) {
+    CountMalloc();
+}
+const int gHookInstalled = __sanitizer_install_malloc_and_free_hooks(MallocHook, nullptr);
+}  // namespace
+#else
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+
+void* malloc(size_t size) {
+    CountMalloc();
+    return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+    CountMalloc();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) {
+    CountMalloc();
+    return __libc_realloc(p, size);
+}
+void* memalign(size_t alignment, size_t size) {
+    CountMalloc();
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) {
+    CountMalloc();
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) {
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) {
+        return EINVAL;
+    }
+    CountMalloc();
+    void* p = __libc_memalign(alignment, size);
+    if (p == nullptr) {
+        return ENOMEM;
+    }
+    *out = p;
+    return 0;
+}
+}
+#endif
+
+namespace {
 
 // Null when the memory cannot be had; alignment 0 means the default one.
 void* CountedAllocate(std::size_t size, std::size_t alignment) noexcept {
@@ -47,6 +114,7 @@ void* CountedAllocateOrThrow(std::size_t size, std::size_t alignment) {
 
 CountAllocations::CountAllocations() {
     gAllocations = 0;
+    gMallocs = 0;
     gCounting = true;
 }
 CountAllocations::~CountAllocations() {
@@ -54,6 +122,9 @@ CountAllocations::~CountAllocations() {
 }
 long CountAllocations::Count() const {
     return gAllocations.load();
+}
+long CountAllocations::MallocCount() const {
+    return gMallocs.load();
 }
 
 // Every form is replaced, the nothrow ones too, so that no pair mixes this malloc with another

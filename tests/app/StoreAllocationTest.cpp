@@ -1,0 +1,126 @@
+// Real play with the real store touches no heap once it is warm: the bot plays on an SQLite save
+// file and every frame (input, the game's step, the frame's commit) is counted at operator new and
+// at malloc, where SQLite and the C library allocate.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/HeadlessRunner.h"
+#include "app/bot/PlayBot.h"
+#include "engine/core/Runtime.h"
+#include "engine/storage/SqliteMemory.h"
+#include "engine/storage/SqliteStore.h"
+#include "tests/engine/AllocationCounter.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// The counter sees an allocation made in this program and one made inside another library.
+TEST(StoreAllocationTest, TheCounterSeesMallocInsideLibrariesAndOperatorNew) {
+    long news = 0;
+    long mallocs = 0;
+    {
+        CountAllocations count;
+        char* copy = strdup("a text the C library copies with malloc");
+        auto number = std::make_unique<int>(7);
+        news = count.Count();
+        mallocs = count.MallocCount();
+        std::free(copy);
+    }
+    EXPECT_EQ(news, 1);
+    EXPECT_EQ(mallocs, 2);
+}
+
+// Frames that change a few keys, as play does (money text, a wave, a tower's tier), and a last good
+// copy among them: once the first frames have run, neither the store nor SQLite allocates.
+TEST(StoreAllocationTest, SteadyFramesOfTheSqliteStoreAllocateNothing) {
+    engine::Runtime runtime{engine::RuntimeOptions{.echoLog = false}};
+    TempDir saves("tierfall-store-allocations");
+    engine::SqliteStore::Options options;
+    options.goodCopyFrames = 100;
+    std::string error;
+    auto store =
+        engine::SqliteStore::Open((saves.Path() / "prefs.sqlite3").string(), error, options);
+    ASSERT_NE(store, nullptr) << error;
+    ASSERT_TRUE(engine::SqliteMemory::Installed());
+    std::string money;
+    auto frame = [&](int i) {
+        money = std::to_string(1000 + i % 97) + ".25";
+        store->SetString("Money", money);
+        store->SetInt("Wave", i / 60);
+        store->SetInt("TowerTier" + std::to_string(i % 8), i % 5);
+        store->EndFrame();
+    };
+    for (int i = 0; i < 300; ++i) {
+        frame(i);
+    }
+    const long commitsBefore = store->Commits();
+    long news = 0;
+    long mallocs = 0;
+    for (int i = 300; i < 900; ++i) {
+        // The key's text is made before counting: the caller's string is not the store's.
+        const std::string key = "TowerTier" + std::to_string(i % 8);
+        money = std::to_string(1000 + i % 97) + ".25";
+        CountAllocations count;
+        store->SetString("Money", money);
+        store->SetInt("Wave", i / 60);
+        store->SetInt(key, i % 5);
+        store->EndFrame();
+        news += count.Count();
+        mallocs += count.MallocCount();
+    }
+    EXPECT_EQ(news, 0);
+    EXPECT_EQ(mallocs, 0);
+    EXPECT_EQ(store->Commits() - commitsBefore, 600);
+    EXPECT_EQ(engine::SqliteMemory::CurrentUsage().fallbackAllocations, 0);
+    EXPECT_TRUE(runtime.GetLog().Lines().empty());
+}
+
+// The bot plays on a real save file. Everything below operator new (SQLite's commits, the last
+// good copy, the C library) allocates nothing in its steady frames, and the frames did save.
+TEST(StoreAllocationTest, BotPlayOnTheSqliteStoreAllocatesNothingBelowOperatorNew) {
+    TempDir saves("tierfall-store-allocations");
+    GameApp::Config config;
+    config.contentDir = TIERFALL_CONTENT_DIR;
+    config.saveDir = saves.Path().string();
+    config.seed = 5;
+    config.echoLog = false;
+    std::string error;
+    std::unique_ptr<GameApp> app = GameApp::Create(config, error);
+    ASSERT_NE(app, nullptr) << error;
+    auto* store = dynamic_cast<engine::SqliteStore*>(&app->Runtime().Prefs());
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(engine::SqliteMemory::Installed());
+    app->Start();
+    PlayBot bot(app->Runtime());
+    // Warm: the waves have begun, towers are bought, boxes opened and merged.
+    for (int i = 0; i < 240 * 60; ++i) {
+        bot.Step();
+        app->Step(HeadlessRunner::kStep);
+    }
+    ASSERT_TRUE(app->GameSceneStarted());
+
+    // Two minutes that hold the five-minute last good copy. The bot's choices are the player's;
+    // the frame that takes its input is the game's and is counted.
+    const long commitsBefore = store->Commits();
+    long news = 0;
+    long mallocs = 0;
+    for (int i = 0; i < 120 * 60; ++i) {
+        bot.Step();
+        CountAllocations count;
+        app->Step(HeadlessRunner::kStep);
+        news += count.Count();
+        mallocs += count.MallocCount();
+    }
+    EXPECT_EQ(mallocs - news, 0) << "blocks from malloc that no operator new asked for";
+    EXPECT_GT(store->Commits() - commitsBefore, 100);
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    EXPECT_EQ(engine::SqliteMemory::CurrentUsage().fallbackAllocations, 0);
+    RecordProperty("gameOperatorNewIn7200Frames", static_cast<int>(news));
+}
+
+}  // namespace
