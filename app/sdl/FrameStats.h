@@ -16,6 +16,8 @@ public:
         double frameMs = 0.0;
         double logicMs = 0.0;
         double drawMs = 0.0;
+        // Pixels drawn over the pixels of the view (SdlRenderer::Overdraw).
+        double overdraw = 0.0;
     };
 
     FrameStats() = default;
@@ -28,8 +30,8 @@ public:
 
     // One frame, at `seconds` since the window opened.
     void Add(double seconds, const Sample& sample);
-    // "60 fps  frame 16.7 ms  logic 0.2 ms  draw 1.4 ms", of the last half second (empty
-    // until the first half second is over).
+    // "60 fps  frame 16.7 ms  logic 0.20 ms  draw 1.4 ms  overdraw 2.1x", of the last half
+    // second (empty until the first half second is over).
     const std::string& Line() const { return line_; }
 
 private:

@@ -193,6 +193,9 @@ void SdlRenderer::Draw(engine::Runtime& runtime) {
     background.a = 1.0f;
     drawList_.Build(runtime);
     const size_t still = PrepareBackdrop(view, background);
+    // The background or the backdrop covers the view once.
+    pixelsDrawn_ = static_cast<double>(view.rect.w) * view.rect.h;
+    viewPixels_ = pixelsDrawn_;
     if (still > 0) {
         SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, backdrop_, nullptr, &view.rect);
@@ -307,6 +310,15 @@ void SdlRenderer::DrawNotice(std::string_view notice, const SDL_Rect& view) {
 void SdlRenderer::DrawItem(const engine::DrawItem& item, const View& view) {
     if (item.color.a <= 0.0f || item.size.x <= 0.0f || item.size.y <= 0.0f) {
         return;
+    }
+    // The pixels the item covers inside the view, by its unturned rectangle.
+    const SDL_FRect box = Place(item, view).rect;
+    const float left = std::max(box.x, static_cast<float>(view.rect.x));
+    const float right = std::min(box.x + box.w, static_cast<float>(view.rect.x + view.rect.w));
+    const float top = std::max(box.y, static_cast<float>(view.rect.y));
+    const float bottom = std::min(box.y + box.h, static_cast<float>(view.rect.y + view.rect.h));
+    if (right > left && bottom > top) {
+        pixelsDrawn_ += static_cast<double>(right - left) * static_cast<double>(bottom - top);
     }
     if (item.kind == engine::DrawItem::Kind::Text) {
         DrawText(item, view);

@@ -55,6 +55,9 @@ public:
     void Draw(engine::Runtime& runtime);
     // The draw list of the last frame.
     const engine::DrawList& LastDrawList() const { return drawList_; }
+    // Overdraw of the last frame: the pixels its pictures and texts covered (the backdrop or the
+    // background counting once) over the pixels of the view; 0 before a frame with a camera.
+    double Overdraw() const { return viewPixels_ > 0.0 ? pixelsDrawn_ / viewPixels_ : 0.0; }
     // How many times the still background was drawn into its picture (tests of when it is kept).
     int BackdropDraws() const { return backdropDraws_; }
 
@@ -89,6 +92,8 @@ private:
     SDL_Texture* backdrop_ = nullptr;
     uint64_t backdropKey_ = 0;
     int backdropDraws_ = 0;
+    double pixelsDrawn_ = 0.0;
+    double viewPixels_ = 0.0;
 };
 
 // Renders the runtime's present frame with SDL's software renderer into a width × height surface

@@ -41,7 +41,9 @@ public:
         }
         SDL_RenderPresent(sdl_);
         drawMs_ = MillisecondsSince(start);
+        overdraw_ = renderer_.Overdraw();
     }
+    double Overdraw() const { return overdraw_; }
     // The last frame's drawing time (0 for a frame that drew nothing).
     double TakeDrawMs() {
         const double ms = drawMs_;
@@ -77,6 +79,7 @@ private:
     engine::Runtime& runtime_;
     const app::FrameStats* stats_;
     double drawMs_ = 0.0;
+    double overdraw_ = 0.0;
 };
 
 struct SdlSession {
@@ -229,7 +232,7 @@ int WindowRunner::Run(GameApp& app, const Options& options) {
                 const double stepMs = MillisecondsSince(now);
                 const double drawMs = drawStage.TakeDrawMs();
                 stats.Add(static_cast<double>(now - start) / frequency,
-                          {frameMs, stepMs - drawMs, drawMs});
+                          {frameMs, stepMs - drawMs, drawMs, drawStage.Overdraw()});
             }
 
             if (quitAfter > 0.0 && static_cast<double>(now - start) / frequency >= quitAfter) {

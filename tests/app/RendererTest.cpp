@@ -244,6 +244,8 @@ TEST_F(RendererTest, StillBackgroundIsDrawnOnceAndLooksAsDrawnPictureByPicture) 
         renderer.Draw(runtime_);
         renderer.Draw(runtime_);
         EXPECT_EQ(renderer.BackdropDraws(), 1);
+        // The backdrop covers the view once; the two squares of a unit drawn over it add theirs.
+        EXPECT_NEAR(renderer.Overdraw(), 1.0 + 2.0 * 54.0 * 54.0 / (540.0 * 960.0), 1e-4);
         ground.GetTransform().SetLocalPosition({0.0f, -1.0f});
         renderer.Draw(runtime_);
         EXPECT_EQ(renderer.BackdropDraws(), 2);
