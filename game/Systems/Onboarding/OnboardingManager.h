@@ -72,6 +72,8 @@ public:
     // The powerup side calls it just before it drops the first powerup of the game, so that box
     // too lands where the hand can show it.
     static void ExpectPowerup() { isActive_ = true; }
+    // A new game scene starts with no script running, whatever a game before it left behind.
+    static void Reset() { isActive_ = false; }
 
     void Initialize() override;
     // The first frame starts the main onboarding, or normal play when it is done.
