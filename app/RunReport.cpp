@@ -10,6 +10,7 @@
 #include "game/Drops/DropManager.h"
 #include "game/Slot/SlotController.h"
 #include "game/Slot/SlotManager.h"
+#include "game/Systems/Onboarding/OnboardingManager.h"
 #include "game/Systems/WaveManager.h"
 #include "game/Tower/TowerController.h"
 #include "game/Tower/TowerManager.h"
@@ -35,6 +36,9 @@ RunReport RunReport::Collect(engine::Runtime& runtime, uint64_t seed, bool gameS
     }
     if (const Coins::MoneyManager* money = Coins::MoneyManager::Instance()) {
         report.money = money->ExactValue();
+    }
+    if (const OnboardingManager* onboarding = OnboardingManager::Instance()) {
+        report.onboardingCompletedAt = onboarding->CompletedAt();
     }
     CollectBoard(report);
     return report;
@@ -103,6 +107,8 @@ std::string RunReport::ToJson() const {
     json["towersTrashed"] = towersTrashed;
     json["plotsBought"] = plotsBought;
     json["bulletsFired"] = bulletsFired;
+    json["onboardingCompletedAt"] =
+        onboardingCompletedAt ? nlohmann::ordered_json(*onboardingCompletedAt) : nullptr;
     return json.dump(2) + "\n";
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct RunReport {
     int towersTrashed = 0;
     int plotsBought = 0;
     int bulletsFired = 0;
+    // Game seconds at which the guided first play was completed during the run; none when the
+    // run did not complete it (it was done before, or is still going on).
+    std::optional<double> onboardingCompletedAt;
 
     static RunReport Collect(engine::Runtime& runtime, uint64_t seed, bool gameSceneLoaded);
     std::string ToJson() const;

@@ -8,12 +8,15 @@
 #include "game/Drops/DropManager.h"
 #include "game/Slot/SlotController.h"
 #include "game/Slot/SlotManager.h"
+#include "game/Systems/Onboarding/OnboardingManager.h"
+#include "game/Systems/Onboarding/OnboardingPointer.h"
 #include "game/Tower/TowerController.h"
 #include "game/Tower/TowerDragger.h"
 #include "game/Tower/TowerManager.h"
 #include "game/UI/Buttons/BuyPlotButton.h"
 #include "game/UI/Buttons/BuyTowerButton.h"
 #include "game/UI/Buttons/PressableButton.h"
+#include "game/UI/Starter/WaveStarter.h"
 #include "game/UI/UIManager.h"
 #include "game/UI/Views/BuyPlotView.h"
 #include "game/UI/Views/ViewManager.h"
@@ -74,6 +77,9 @@ bool PlayBot::Decide() {
             }
         }
     }
+    if (bool acted = false; FollowTheHand(acted)) {
+        return acted;
+    }
     if (OpenABox() || MergeTwoTowers() || BringATowerOntoTheField()) {
         return true;
     }
@@ -86,6 +92,52 @@ bool PlayBot::Decide() {
                (money - TowerManager::Instance()->TowerPrice() >= reserve && BuyATower());
     }
     return BuyATower() || BuyAPlot();
+}
+
+bool PlayBot::FollowTheHand(bool& acted) {
+    const OnboardingManager* onboarding = OnboardingManager::Instance();
+    if (onboarding == nullptr || !OnboardingManager::IsActive()) {
+        return false;
+    }
+    const OnboardingPointer* hand = onboarding->GetParts().pointer;
+    switch (hand != nullptr ? hand->CurrentGesture() : OnboardingPointer::Gesture::None) {
+        case OnboardingPointer::Gesture::Button:
+            acted = BuyATower();
+            break;
+        case OnboardingPointer::Gesture::Drop:
+            for (Drops::DropController* drop : Drops::DropManager::Instance()->ActiveDrops()) {
+                if (&drop->GetTransform() == hand->TargetDrop() && drop->IsInteractable()) {
+                    const engine::Collider2D* collider = drop->GetParts().touchCollider;
+                    Tap(WorldOf(collider != nullptr ? collider->GetTransform()
+                                                    : drop->GetTransform()));
+                    acted = true;
+                }
+            }
+            break;
+        case OnboardingPointer::Gesture::Drag: {
+            const SlotController* from =
+                SlotManager::Instance()->GetController(hand->TargetSlot()->Owner());
+            const SlotController* to =
+                SlotManager::Instance()->GetController(hand->SecondSlot()->Owner());
+            if (from != nullptr && to != nullptr) {
+                Drag(from->Position(), to->Position());
+                acted = true;
+            }
+            break;
+        }
+        case OnboardingPointer::Gesture::Starter: {
+            UI::Starter::WaveStarter* starter = onboarding->GetParts().waveStarter;
+            if (starter != nullptr &&
+                starter->CurrentPhase() == UI::Starter::WaveStarter::Phase::Counting) {
+                Tap(WorldOf(starter->Object().Children().front()->GetTransform()));
+                acted = true;
+            }
+            break;
+        }
+        case OnboardingPointer::Gesture::None:
+            break;
+    }
+    return true;
 }
 
 bool PlayBot::OpenABox() {
@@ -146,7 +198,7 @@ bool PlayBot::BringATowerOntoTheField() {
 bool PlayBot::BuyATower() {
     UIManager* ui = UIManager::Instance();
     UI::Buttons::BuyTowerButton* button = ui != nullptr ? ui->GetBuyTowerButton() : nullptr;
-    if (button == nullptr || !button->CanClick()) {
+    if (button == nullptr || !button->CanClick() || !button->Button().IsInteractable()) {
         return false;
     }
     Tap(WorldOf(button->GetTransform()));

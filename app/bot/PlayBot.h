@@ -3,7 +3,8 @@
 // towers of the same tier, bring a parked tower onto the playfield, buy a tower, buy a plot —
 // always through the event system at world points, exactly as a finger on the window would.
 // It reads the game's state but never changes it directly, so what it plays is what a player
-// could play, and a run with the same seed plays the same game.
+// could play, and a run with the same seed plays the same game. While the onboarding leads a
+// first play it does what the hand shows and nothing else.
 #pragma once
 
 #include <deque>
@@ -38,6 +39,9 @@ private:
 
     // Chooses the next gesture; false when there is nothing worth doing now.
     bool Decide();
+    // While a script of the onboarding runs: tap or drag where the hand shows; nothing while it
+    // shows nothing. False when no script runs.
+    bool FollowTheHand(bool& acted);
     bool OpenABox();
     bool MergeTwoTowers();
     bool BringATowerOntoTheField();

@@ -13,6 +13,7 @@
 #include "app/bot/PlayBot.h"
 #include "game/Coins/MoneyManager.h"
 #include "game/Slot/SlotController.h"
+#include "game/Systems/Onboarding/OnboardingManager.h"
 #include "game/Systems/WaveManager.h"
 #include "game/Tower/TowerController.h"
 #include "game/Tower/TowerManager.h"
@@ -53,6 +54,9 @@ PlayedGame PlayFor(double seconds, uint64_t seed) {
 TEST(PlayBotTest, TheBotPlaysTheCoreLoopAndPlaysTheSameGameForTheSameSeed) {
     const PlayedGame first = PlayFor(240.0, 7);
     ASSERT_TRUE(first.report.gameSceneLoaded);
+    // From an empty store the bot is led through the first play, by the hand alone, and past it.
+    EXPECT_TRUE(first.report.onboardingCompletedAt.has_value());
+    EXPECT_FALSE(OnboardingManager::IsActive());
     EXPECT_FALSE(first.towers.empty());
     EXPECT_TRUE(first.aTowerStandsOnTheField);
     int highestTier = 0;
