@@ -42,6 +42,9 @@ void WaveManager::Initialize() {
     enemySettings_ = enemyManager_ != nullptr ? &enemyManager_->Settings() : nullptr;
     spawnedList_.clear();
     LoadCounters();
+    // The cycle values describe the saved wave from the start, so the developer jump to the next
+    // boss has a cycle to go by before the first wave is computed.
+    StoreCycleValues();
     // The live stats and the look lists were made from the base records when the manager was
     // built; the looks unlock before each wave's spawning.
     Subscribe();
@@ -164,12 +167,16 @@ engine::Routine WaveManager::SpawnWaveRoutine() {
     spawnRoutine_ = StartRoutine(SpawnEnemies());
 }
 
-void WaveManager::CalculateWaveValues() {
+void WaveManager::StoreCycleValues() {
     const BalanceSettings::CycleValues cycle = balance_.GetCycleValues(currentWave_);
     cycle_ = cycle.cycle;
     cycleStart_ = cycle.cycleStart;
     cycleEnd_ = cycle.cycleEnd;
     progress_ = cycle.progress;
+}
+
+void WaveManager::CalculateWaveValues() {
+    StoreCycleValues();
     // Content loading refuses an empty boss list; were one to get here, the cycle end is played
     // as a regular wave rather than waiting on a boss that cannot come.
     bossWave_ =
@@ -505,10 +512,11 @@ void WaveManager::SkipToWaveButton(int wave) {
     Restart();
 }
 
+// Goes by the cycle of the wave last computed (the wave played), not of the current wave: after
+// a fall back into an earlier cycle it jumps to the boss of the cycle just played.
 void WaveManager::ToNextBossButton() {
-    const BalanceSettings::CycleValues cycle = balance_.GetCycleValues(currentWave_);
-    int target = cycle.cycleEnd;
-    if (currentWave_ >= cycle.cycleEnd) {
+    int target = cycleEnd_;
+    if (currentWave_ >= cycleEnd_) {
         target += balance_.cycleLength;
     }
     SkipToWaveButton(target);

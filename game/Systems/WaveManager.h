@@ -125,6 +125,8 @@ private:
     void StartBeforeWave();
     void SpawnWaveWithDelay();
     engine::Routine SpawnWaveRoutine();
+    // The cycle values of the current wave, kept until the next wave is computed.
+    void StoreCycleValues();
     void CalculateWaveValues();
     void OnEnemyDeath(EnemyController& enemy);
     bool RemoveEnemy(EnemyController& enemy);

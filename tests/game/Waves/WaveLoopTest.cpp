@@ -10,6 +10,7 @@
 #include "game/Enemy/EnemyMovement.h"
 #include "game/Systems/WaveManager.h"
 #include "game/Tools/DecimalText.h"
+#include "game/UI/Starter/WaveStarter.h"
 
 namespace {
 
@@ -224,12 +225,21 @@ TEST(WaveLoopTest, DeveloperControlsChangeTheWaveAndRestartIt) {
     waves.SkipToWaveButton(12);
     EXPECT_EQ(waves.MaxReachedWave(), 12);
     EXPECT_DOUBLE_EQ(waves.MaxReachedValue(), BasicAt(game.Content().balance, 12).value);
+    // The jump to the next boss goes by the cycle of the wave last played (12: cycle end 20),
+    // also after stepping back into the cycle before it.
+    auto playing = [&] { return game.StepUntil([&] { return waves.CurrentEnemyCount() > 0; }); };
+    ASSERT_TRUE(playing());
+    waves.PreviousWaveButton();
+    waves.PreviousWaveButton();
+    waves.PreviousWaveButton();
+    ASSERT_EQ(waves.Wave(), 9);
     waves.ToNextBossButton();
-    EXPECT_EQ(waves.Wave(), 20) << "cycle length 10: the next cycle end after 12";
+    EXPECT_EQ(waves.Wave(), 20) << "the cycle end of wave 12, not of wave 9";
+    ASSERT_TRUE(playing());
     waves.ToNextBossButton();
     EXPECT_EQ(waves.Wave(), 30) << "at a cycle end, the one after it";
-    EXPECT_EQ(pressed, 6);
-    EXPECT_EQ(changed, 6);
+    EXPECT_EQ(pressed, 9);
+    EXPECT_EQ(changed, 9);
 
     const int started = waves.GetCounts().wavesStarted;
     waves.RepeatWaveButton();
@@ -237,4 +247,97 @@ TEST(WaveLoopTest, DeveloperControlsChangeTheWaveAndRestartIt) {
     EXPECT_EQ(waves.Wave(), 30);
     waves.CompleteWaveButton();
     ASSERT_TRUE(game.StepUntil([&] { return waves.Wave() == 31; }));
+}
+
+// A lose crossing moves the wave down at most once: one counted while the wave has no enemy
+// left is ignored (the wave completes as usual), and crossings after the first in one wave add
+// nothing to its fall back.
+TEST(WaveLoopTest, ALoseCrossingMovesTheWaveDownAtMostOnce) {
+    {
+        WaveGame game(WaveGame::LoadContent(), SavedWave(5, 5));
+        WaveManager& waves = game.Waves();
+        ASSERT_TRUE(game.StepUntil([&] { return waves.TargetCount() > 0 && !waves.IsSpawning(); }));
+        game.KillAll();
+        ASSERT_EQ(waves.CurrentEnemyCount(), 0);
+        EnemyMovement::OnLosePointReached.Raise();
+        ASSERT_TRUE(game.StepUntil([&] { return waves.GetCounts().wavesCompleted == 1; }));
+        EXPECT_EQ(waves.Wave(), 6);
+        EXPECT_EQ(waves.GetCounts().wavesFailed, 0);
+    }
+    {
+        GameContent content = WaveGame::LoadContent();
+        WaveGame::SetSpeeds(content, 30.0f);
+        WaveGame game(std::move(content), SavedWave(5, 5));
+        WaveManager& waves = game.Waves();
+        int crossings = 0;
+        engine::ScopedConnection counted =
+            EnemyMovement::OnLosePointReached.Subscribe([&] { ++crossings; });
+        ASSERT_TRUE(game.StepUntil([&] { return crossings >= 1; }));
+        // More crossings of the same wave while it fails.
+        EnemyMovement::OnLosePointReached.Raise();
+        EnemyMovement::OnLosePointReached.Raise();
+        ASSERT_TRUE(game.StepUntil([&] { return waves.GetCounts().wavesFailed == 1; }));
+        EXPECT_EQ(waves.GetCounts().wavesStarted, 1);
+        EXPECT_EQ(waves.Wave(), 5 - game.Content().balance.GetLoseDecrement(5, false));
+        EXPECT_EQ(waves.PreviousWave(), 5);
+    }
+}
+
+// The wave rhythm with the shipped delays (every other wave test skips them): the first wave
+// starts after the wait before the loop and the wait before a wave, spawns after its spawning
+// delay with gaps inside the spawn range, and after its last enemy the wave ends, the starter
+// opens, counts down and the next wave starts, each after its own wait.
+TEST(WaveLoopTest, TheShippedDelaysSetTheWaveRhythm) {
+    auto shipped = GameContent::Load(TIERFALL_CONTENT_DIR);
+    ASSERT_TRUE(shipped.Ok()) << shipped.Error();
+    const TimerSettings timing = shipped.Value().timing;
+    ASSERT_FALSE(timing.skipDelays);
+    GameContent content = WaveGame::LoadContent();
+    content.timing = timing;
+    WaveGame game(std::move(content));
+    WaveManager& waves = game.Waves();
+    auto now = [&] { return game.Runtime().GetTime().ScaledTime(); };
+    std::vector<double> started, ended, opened, finished, spawns;
+    engine::ScopedConnection a =
+        WaveManager::OnWaveStarted.Subscribe([&] { started.push_back(now()); });
+    engine::ScopedConnection b =
+        WaveManager::OnWaveEnded.Subscribe([&] { ended.push_back(now()); });
+    engine::ScopedConnection c =
+        UI::Starter::WaveStarter::OnOpened.Subscribe([&] { opened.push_back(now()); });
+    engine::ScopedConnection d =
+        UI::Starter::WaveStarter::OnFinished.Subscribe([&] { finished.push_back(now()); });
+    ASSERT_TRUE(game.StepUntil([&] {
+        while (static_cast<int>(spawns.size()) < waves.GetCounts().enemiesSpawned) {
+            spawns.push_back(now());
+        }
+        return spawns.size() == 4;
+    }));
+    game.KillAll();
+    const double killed = now();
+    ASSERT_TRUE(game.StepUntil([&] { return started.size() == 2; }, 60 * 30));
+
+    // Each wait resumes in the first frame at or past its end: a frame late at most per wait.
+    constexpr double kFrame = WaveGame::kFrame;
+    auto after = [&](double from, double to, double wait, int waits) {
+        EXPECT_GE(to - from, wait - 1e-4);
+        EXPECT_LE(to - from, wait + waits * kFrame + 1e-4);
+    };
+    ASSERT_EQ(started.size(), 2u);
+    after(0.0, started[0], timing.delayBeforeManagerStart + timing.delayBeforeWaveStart, 3);
+    after(started[0], spawns[0], timing.delayBeforeSpawningStart, 1);
+    for (size_t i = 1; i < spawns.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(spawns[i] - spawns[i - 1], timing.spawnDelayDefaultMin - 1e-4);
+        EXPECT_LE(spawns[i] - spawns[i - 1], timing.spawnDelayDefaultMax + kFrame + 1e-4);
+    }
+    ASSERT_EQ(ended.size(), 1u);
+    after(killed, ended[0], timing.delayBeforeWaveCompleted, 1);
+    ASSERT_EQ(opened.size(), 1u);
+    after(ended[0], opened[0], timing.delayBeforeStarter, 1);
+    // The countdown begins once the starter has opened (its "Open" clip takes a moment).
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_GE(finished[0] - opened[0], timing.TimeBeforeNextWave());
+    EXPECT_LE(finished[0] - opened[0], timing.TimeBeforeNextWave() + 0.5);
+    after(finished[0], started[1], timing.delayBeforeWaveStart, 1);
+    EXPECT_EQ(waves.Wave(), 2);
 }
