@@ -123,13 +123,19 @@ bool TowerShooting::Shoot(BulletPoint& point) {
     if (bullets == nullptr || targetEnemy_ == nullptr) {
         return false;
     }
+    // A barrel with no bullet to fire (all 100 in flight) stays still.
+    if (bullets->IdleCount() == 0) {
+        return false;
+    }
+    // The squash first: it sets the barrel back to its rest scale at once, so the bullet leaves
+    // the muzzle where it stands at rest, not where the last squash had moved it.
+    animator_->BarrelAnimation(*point.barrel);
     BulletController* bullet =
         bullets->SpawnBullet(*point.bullet, point.spawn->Position().XY(), point.scale,
                              *targetEnemy_, powerup_, point.damage);
     if (bullet == nullptr) {
         return false;
     }
-    animator_->BarrelAnimation(*point.barrel);
     targetEnemy_->ExpectBullet(bullet, point.damage);
     return true;
 }

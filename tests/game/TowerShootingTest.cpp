@@ -261,6 +261,22 @@ TEST(TowerShootingTest, AVolleyRecoilsAndSoundsOnceAndSquashesTheBarrelsThatFire
     EXPECT_EQ(audio.ActiveSounds().size(), 1u);
 }
 
+// The squash comes before the shot and sets the barrel back to its rest scale at once, so a
+// barrel that fires again while its last squash runs sends the bullet from its muzzle at rest.
+TEST(TowerShootingTest, ABarrelFiringDuringItsSquashFiresFromTheMuzzleAtRest) {
+    ShootingGame game;
+    // No recoil: only the barrel's squash moves the muzzle.
+    game.towerSettings.bodyPosition = {0.0f, 0.0f};
+    game.Arm(game.Tier({0.0f}, 0.25f));
+    game.shooting->StartShooting();
+    game.Run(2);
+    engine::Transform& barrel = game.body->Children()[0]->GetTransform();
+    ASSERT_LT(barrel.LocalScale().y, 1.0f) << "the first squash still runs";
+    game.Run(1);
+    ASSERT_EQ(game.InFlight(), 2);
+    EXPECT_FLOAT_EQ(game.bullets->AllBullets()[1]->GetTransform().Position().y, 0.5f);
+}
+
 // The powerup travels with the bullet as it was when fired; changing the tower's later leaves
 // bullets in flight as they are.
 TEST(TowerShootingTest, EachBulletCarriesThePowerupOfTheMomentItWasFired) {
