@@ -21,7 +21,11 @@ void SlotAnimator::Initialize(SlotController& controller) {
     UpdateAnimation();
 }
 
+// The looks follow the state at every point the animator moves the slot on: at start, when a
+// revealed plot turns Locked and when a bought one turns Free. A plot pops as a plot while it
+// unlocks and shows its pad once it is Free.
 void SlotAnimator::UpdateAnimation() {
+    controller_->SetAppearanceByState();
     switch (controller_->State()) {
         case SlotState::Free:
         case SlotState::Occupied:
@@ -45,6 +49,7 @@ void SlotAnimator::Show() {
         return;
     }
     Object().SetActive(true);
+    controller_->SetAppearanceByState();
     Play(ShowAnimation);
     isVisible_ = true;
 }
@@ -68,7 +73,6 @@ void SlotAnimator::OnUnlockAnimationFinished() {
 }
 
 void SlotAnimator::Play(int32_t state) {
-    ShowLookOf(state);
     if (animator_ != nullptr) {
         animator_->Play(state);
     }
@@ -81,14 +85,4 @@ void SlotAnimator::OnClipEnded(int32_t state) {
     } else if (state == UnlockAnimation) {
         OnUnlockAnimationFinished();
     }
-}
-
-void SlotAnimator::ShowLookOf(int32_t state) {
-    const std::vector<engine::SceneObject*>& children = Object().Children();
-    if (children.size() < 2 || state == HiddenAnimation) {
-        return;
-    }
-    const bool usable = state == FreeAnimation || state == UnlockAnimation;
-    children[0]->SetActive(usable);
-    children[1]->SetActive(!usable);
 }

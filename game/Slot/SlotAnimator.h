@@ -1,6 +1,6 @@
 // The visuals of one board slot: it plays the slot's animation states ("Show", "Unlock",
-// "Hidden", "Locked", "Free") and switches between the slot's usable look (its first child) and
-// its plot look (its second child) as they play. The ends of "Show" and "Unlock" move the slot
+// "Hidden", "Locked", "Free") and has the slot show the look of its state (the usable pad or the
+// plot) whenever it moves the slot on. The ends of "Show" and "Unlock" move the slot
 // on to its next state. SlotController drives it; it sits beside the slot's animator.
 #pragma once
 
@@ -41,8 +41,6 @@ public:
 private:
     void Play(int32_t state);
     void OnClipEnded(int32_t state);
-    // The usable look for a usable state ("Unlock" pops the usable pad in), the plot look else.
-    void ShowLookOf(int32_t state);
 
     bool isVisible_ = false;
     engine::Animator* animator_ = nullptr;

@@ -57,6 +57,16 @@ void SlotController::ChangeState(SlotState newState) {
     OnSlotStateChanged.Raise();
 }
 
+void SlotController::SetAppearanceByState() {
+    const std::vector<engine::SceneObject*>& children = Object().Children();
+    if (children.size() < 2) {
+        return;
+    }
+    const bool usable = state_ == SlotState::Free || state_ == SlotState::Occupied;
+    children[0]->SetActive(usable);
+    children[1]->SetActive(!usable);
+}
+
 engine::Vector2 SlotController::Position() const {
     if (type_ == SlotType::ImageUI) {
         if (auto* rect = Object().GetComponent<engine::RectTransform>()) {

@@ -62,6 +62,9 @@ public:
     void Hide();
     void Show();
     void Unlock();
+    // Shows the usable look (the first child) for a Free or Occupied slot and the plot look (the
+    // second child) for a Hidden or Locked one.
+    void SetAppearanceByState();
 
     void SetTowerDraggable(bool set) { isTowerDraggable_ = set; }
     void SetPowerupDraggable(bool set) { isPowerupDraggable_ = set; }

@@ -12,7 +12,7 @@ engine::ContentResult<SlotSettings> SlotSettings::Load(
     SlotSettings settings;
     settings.lockedSpriteOffset = root.ReadFloat("lockedSpriteOffset");
     settings.lockedPanelOffset = root.ReadFloat("lockedPanelOffset");
-    settings.showNextLockedDelay = root.ReadFloatAtLeast("showNextLockedDelay", 0.0f);
+    settings.showNextLockedDelay = root.ReadFloat("showNextLockedDelay", engine::AtLeast(0.0f));
     settings.clickSound = sounds.Read(root, "clickSound");
     settings.unlockAllSlots = root.ReadBool("unlockAllSlots");
     if (!reader.Ok()) {

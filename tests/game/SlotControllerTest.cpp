@@ -67,8 +67,31 @@ TEST(SlotControllerTest, StartsAtTheDepthAndInTheLookOfItsState) {
     EXPECT_FALSE(f.Slot(f.GroundId(3)).Animator().IsVisible());
 }
 
+// The look follows the state: the pad for a usable slot, the plot for one hidden or for sale.
+// Changing the state alone leaves the look as it is.
+TEST(SlotControllerTest, SetAppearanceByStateShowsTheLookOfTheState) {
+    SlotFixture f;
+    f.StartAndRun();
+    SlotController& slot = f.Slot(f.GroundId(0));
+    const struct {
+        SlotState state;
+        bool usable;
+    } cases[] = {{SlotState::Locked, false},
+                 {SlotState::Free, true},
+                 {SlotState::Hidden, false},
+                 {SlotState::Occupied, true}};
+    for (const auto& c : cases) {
+        const bool before = ShowsUsableLook(slot);
+        slot.ChangeState(c.state);
+        EXPECT_EQ(ShowsUsableLook(slot), before) << static_cast<int>(c.state);
+        slot.SetAppearanceByState();
+        EXPECT_EQ(ShowsUsableLook(slot), c.usable) << static_cast<int>(c.state);
+        EXPECT_EQ(ShowsPlotLook(slot), !c.usable) << static_cast<int>(c.state);
+    }
+}
+
 // Show plays "Show" on a hidden slot and makes it a plot at its end; Unlock plays "Unlock" on a
-// plot, with the usable pad popping in, and makes it free at its end; Hide puts it away.
+// plot, which pops as a plot and shows its pad once free at its end; Hide puts it away.
 TEST(SlotControllerTest, ShowUnlockAndHideMoveTheSlotOnAtTheirAnimationsEnds) {
     SlotFixture f;
     f.StartAndRun();
@@ -84,10 +107,11 @@ TEST(SlotControllerTest, ShowUnlockAndHideMoveTheSlotOnAtTheirAnimationsEnds) {
     EXPECT_EQ(f.Saved(key), static_cast<int>(SlotState::Locked));
 
     slot.Unlock();
-    EXPECT_TRUE(ShowsUsableLook(slot));
+    EXPECT_TRUE(ShowsPlotLook(slot));
     EXPECT_EQ(slot.State(), SlotState::Locked);
     f.RunSeconds(0.5f);
     EXPECT_EQ(slot.State(), SlotState::Free);
+    EXPECT_TRUE(ShowsUsableLook(slot));
     EXPECT_EQ(f.Saved(key), static_cast<int>(SlotState::Free));
     EXPECT_EQ(slot.GetTransform().LocalScale().x, 1.0f);
 
