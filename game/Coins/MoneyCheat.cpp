@@ -60,7 +60,8 @@ void MoneyCheat::Tick() {
 
 void MoneyCheat::OnPointerClick(const engine::PointerEventData&) {
     if (manager_ != nullptr) {
-        manager_->AddValue(manager_->Value());
+        // The whole balance is added once more: the money roughly doubles.
+        manager_->SetValue(manager_->ExactValue() + manager_->Value());
     }
 }
 

@@ -112,6 +112,14 @@ void MoneyManager::SubtractValue(double amount) {
     ChangeValue(std::max(0.0, value_ - amount));
 }
 
+void MoneyManager::SetValue(double value) {
+    if (!AcceptAmount(value, "SetValue")) {
+        return;
+    }
+    EnsureLoaded();
+    ChangeValue(value);
+}
+
 void MoneyManager::ChangeValue(double value) {
     if (!std::isfinite(value)) {
         engine::Runtime::Current().GetLog().Error("MoneyManager: the balance would overflow");

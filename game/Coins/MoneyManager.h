@@ -75,6 +75,12 @@ public:
     int IdleCoinCount() const { return poolCount_; }
 
 private:
+    // The cheats build's money control sets the balance directly.
+    friend class MoneyCheat;
+
+    // Makes `value` the balance (developer use); a negative or non-finite value is refused with
+    // one error line.
+    void SetValue(double value);
     void CreatePool();
     void EnsureLoaded();
     // Makes `value` the balance, saving and announcing it if it differs.
