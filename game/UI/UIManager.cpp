@@ -13,15 +13,16 @@ UIManager::~UIManager() {
 
 void UIManager::Initialize() {
     instance_ = this;
-    // The popup starts hidden; its first Show brings it in.
-    if (popup_ != nullptr) {
+    // In this order: the buy button, the bin, then the developer tools. The popup starts hidden
+    // (its first Show brings it in): the buy button that owns it hides it as it initializes, and
+    // a HUD without one hides it here.
+    if (buyTowerButton_ != nullptr) {
+        buyTowerButton_->Initialize();
+    } else if (popup_ != nullptr) {
         popup_->Initialize();
     }
     if (trash_ != nullptr) {
         trash_->Initialize();
-    }
-    if (buyTowerButton_ != nullptr) {
-        buyTowerButton_->Initialize();
     }
     for (ITestComponent* component : testComponents_) {
         component->Initialize();
