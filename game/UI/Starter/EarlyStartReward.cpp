@@ -31,7 +31,10 @@ EarlyStartReward EarlyStartReward::For(float remaining, double enemyValue,
     }
     reward.paid = true;
     reward.t = engine::InverseLerp(settings.range.x, settings.range.y, remaining);
-    // A band of no width pays its high end for every tap that reaches it.
+    // A band of no width pays its high end for every tap that reaches it. The inverse
+    // interpolation gives 0 when its bounds are equal, which would pay the low end; but a tap
+    // here has at least range.y of the countdown left, and at or above range.y the reward is
+    // the high end. So the high end it is.
     if (settings.range.x == settings.range.y) {
         reward.t = 1.0f;
     }

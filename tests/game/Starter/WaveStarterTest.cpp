@@ -60,7 +60,11 @@ TEST(EarlyStartRewardTest, PaysByThePartOfTheCountdownLeft) {
         {"above the band pays the high end", 0.9f, {1, 4}, {0.2f, 0.8f}, true, 1.0f, 20.0, 5},
         {"13.5 rounds to the even 14", 0.5f, {2.7f, 2.7f}, {0.2f, 0.8f}, true, 0.5f, 14.0, 3},
         {"17.5 rounds to the even 18", 0.5f, {3.5f, 3.5f}, {0.2f, 0.8f}, true, 0.5f, 18.0, 3},
+        // Equal bounds: the inverse interpolation alone would give 0 (the low end), but a tap
+        // that reaches the band has range.y left, where the high end is paid.
         {"a band of no width pays its high end", 0.6f, {1, 4}, {0.5f, 0.5f}, true, 1.0f, 20.0, 5},
+        {"a band of no width, tapped at its edge", 0.5f, {1, 4}, {0.5f, 0.5f}, true, 1.0f, 20.0, 5},
+        {"a band of no width, missed", 0.4f, {1, 4}, {0.5f, 0.5f}, false, 0.0f, 0.0, 0},
     };
     for (const RewardCase& c : cases) {
         WaveStarterSettings settings = Bands();
