@@ -8,6 +8,8 @@
 #include "engine/storage/SaveLocation.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/text/Localization.h"
+#include "game/Drops/DropVisuals.h"
+#include "game/Enemy/EnemyVisuals.h"
 #include "game/Scene/SceneBuilder.h"
 #include "game/Systems/LoadingScreen.h"
 #include "game/UI/Views/ViewManager.h"
@@ -63,6 +65,19 @@ std::unique_ptr<GameApp> GameApp::Create(const Config& config, std::string& erro
         app->content_.loadManager.cheatsEnabled = true;
     }
     if (!app->sprites_.LoadFolder((config.contentDir / "sprites").string(), &error)) {
+        return nullptr;
+    }
+    // The scene plays on without the enemies' and the boxes' looks when they cannot be made, but
+    // the game refuses to start over looks whose files are wrong: a designer's number out of its
+    // range stops here with its one line, as every other content file does.
+    if (auto enemies = EnemyVisuals::Load(config.contentDir, app->sprites_); !enemies.Ok()) {
+        error = enemies.Error();
+        return nullptr;
+    }
+    if (auto drops =
+            Drops::DropVisuals::Load(config.contentDir, app->sprites_, app->content_.drops);
+        !drops.Ok()) {
+        error = drops.Error();
         return nullptr;
     }
 

@@ -52,7 +52,7 @@ AnimationClip::AnimationClip(float length, std::vector<Track> tracks)
 }
 
 AnimationClip AnimationClip::Read(const ContentObject& clip) {
-    const float length = clip.ReadFloatInRange("length", 0.0f, kMaxLength);
+    const float length = clip.ReadFloat("length", {0.0f, kMaxLength});
     std::vector<Track> tracks;
     for (const ContentObject& entry : clip.ReadObjectArray("tracks")) {
         const std::string name = entry.ReadText("property");

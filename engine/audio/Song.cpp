@@ -14,6 +14,14 @@ namespace engine {
 
 namespace {
 
+// The song is rendered whole before it plays, so its size is bounded: at most this many
+// instruments, sections, parts and section plays, bars in a section, beats in a bar and written
+// notes in a part.
+constexpr int kMaxEntries = 64;
+constexpr int kMaxBarsPerSection = 64;
+constexpr int kMaxBeatsPerBar = 16;
+constexpr int kMaxNotesPerPart = 4096;
+
 // Bounds that keep a song a background loop: at most ten minutes of audio once rendered, and no
 // part so dense that loading it takes noticeable time.
 constexpr double kMaxSeconds = 600.0;
@@ -42,7 +50,7 @@ public:
         : root_(root), instruments_(instruments), notes_(notes) {}
 
     int ReadInstruments() {
-        for (const ContentObject& entry : root_.ReadObjectArray("instruments")) {
+        for (const ContentObject& entry : root_.ReadObjectArray("instruments", {0, kMaxEntries})) {
             const std::string name = entry.ReadText("name");
             if (entry.Failed()) {
                 return 0;
@@ -60,16 +68,17 @@ public:
     }
 
     void ReadSections() {
-        for (const ContentObject& entry : root_.ReadObjectArray("sections")) {
+        for (const ContentObject& entry : root_.ReadObjectArray("sections", {0, kMaxEntries})) {
             const std::string name = entry.ReadText("name");
             Section section;
-            for (const std::string& chord : entry.ReadTextArray("chords")) {
+            for (const std::string& chord :
+                 entry.ReadTextArray("chords", {0, kMaxBarsPerSection})) {
                 section.chords.push_back(ReadChord(entry, chord));
             }
             if (section.chords.empty()) {
                 entry.Fail("chords", "must hold at least one bar");
             }
-            section.parts = entry.ReadObjectArray("parts");
+            section.parts = entry.ReadObjectArray("parts", {0, kMaxEntries});
             if (entry.Failed()) {
                 return;
             }
@@ -80,7 +89,7 @@ public:
     // Lays the sections out in the order given; returns the song's length in beats.
     double Arrange(int beatsPerBar) {
         double start = 0.0;
-        for (const std::string& name : root_.ReadTextArray("order")) {
+        for (const std::string& name : root_.ReadTextArray("order", {0, kMaxEntries})) {
             auto found = sections_.find(name);
             if (found == sections_.end()) {
                 root_.Fail("order", "names \"" + name + "\", which is not a section");
@@ -171,7 +180,7 @@ private:
             }
         } else if (play == "root") {
             const std::vector<float> beats = ReadBeats(part, beatsPerBar);
-            const float length = part.ReadFloatInRange("length", 0.05f, 16.0f);
+            const float length = part.ReadFloat("length", {0.05f, 16.0f});
             for (size_t b = 0; b < section.chords.size(); ++b) {
                 for (float beat : beats) {
                     Add(part, voice, start + b * bar + beat, length,
@@ -179,8 +188,8 @@ private:
                 }
             }
         } else if (play == "arpeggio") {
-            const float step = part.ReadFloatInRange("step", 0.125f, 4.0f);
-            const float length = part.ReadFloatInRange("length", 0.05f, 16.0f);
+            const float step = part.ReadFloat("step", {0.125f, 4.0f});
+            const float length = part.ReadFloat("length", {0.05f, 16.0f});
             const std::vector<float> pattern = part.ReadFloatArray("pattern");
             if (part.Failed()) {
                 return;
@@ -200,10 +209,10 @@ private:
             }
         } else if (play == "melody") {
             // [bar, beat, beats, "note"], the bar counted from the section's start; "-" rests.
-            for (const ContentObject& note : part.ReadObjectArray("notes")) {
+            for (const ContentObject& note : part.ReadObjectArray("notes", {0, kMaxNotesPerPart})) {
                 const int atBar = note.ReadInt("bar");
                 const float beat = note.ReadFloat("beat");
-                const float beats = note.ReadFloatInRange("beats", 0.05f, 16.0f);
+                const float beats = note.ReadFloat("beats", {0.05f, 16.0f});
                 const std::string name = note.ReadText("note");
                 const float frequency = FrequencyOrFail(note, name);
                 if (note.Failed()) {
@@ -219,8 +228,8 @@ private:
         } else if (play == "pulse") {
             // Noise ticks; "rate" is how often the noise draws a new value (its brightness).
             const std::vector<float> beats = ReadBeats(part, beatsPerBar);
-            const float length = part.ReadFloatInRange("length", 0.05f, 4.0f);
-            const float rate = part.ReadFloatInRange("rate", 100.0f, 20000.0f);
+            const float length = part.ReadFloat("length", {0.05f, 4.0f});
+            const float rate = part.ReadFloat("rate", {100.0f, 20000.0f});
             for (size_t b = 0; b < section.chords.size(); ++b) {
                 for (float beat : beats) {
                     Add(part, voice, start + b * bar + beat, length, rate);
@@ -263,9 +272,9 @@ ContentResult<Song> Song::Load(const std::filesystem::path& file) {
 
 Song Song::Read(const ContentObject& root) {
     Song song;
-    song.tempo_ = root.ReadFloatInRange("tempo", 30.0f, 300.0f);
-    song.beatsPerBar_ = root.ReadIntAtLeast("beatsPerBar", 1);
-    song.volume_ = root.ReadFloatInRange("volume", 0.0f, 1.0f);
+    song.tempo_ = root.ReadFloat("tempo", {30.0f, 300.0f});
+    song.beatsPerBar_ = root.ReadInt("beatsPerBar", {1, kMaxBeatsPerBar});
+    song.volume_ = root.ReadFloat("volume", {0.0f, 1.0f});
     if (root.Failed()) {
         return song;
     }

@@ -43,16 +43,16 @@ void ReadSynthVoice(const ContentObject& entry, SynthParams& params) {
     if (!ReadWave(entry, params.wave)) {
         return;
     }
-    params.volume = entry.ReadFloatInRange("volume", 0.0f, 1.0f);
+    params.volume = entry.ReadFloat("volume", {0.0f, 1.0f});
     const ContentObject envelope = entry.ReadObject("envelope");
-    params.attack = envelope.ReadFloatInRange("attack", 0.0f, kMaxDuration);
-    params.decay = envelope.ReadFloatInRange("decay", 0.0f, kMaxDuration);
-    params.sustain = envelope.ReadFloatInRange("sustain", 0.0f, 1.0f);
-    params.release = envelope.ReadFloatInRange("release", 0.0f, kMaxDuration);
+    params.attack = envelope.ReadFloat("attack", {0.0f, kMaxDuration});
+    params.decay = envelope.ReadFloat("decay", {0.0f, kMaxDuration});
+    params.sustain = envelope.ReadFloat("sustain", {0.0f, 1.0f});
+    params.release = envelope.ReadFloat("release", {0.0f, kMaxDuration});
     if (entry.Has("vibrato")) {
         const ContentObject vibrato = entry.ReadObject("vibrato");
-        params.vibratoRate = vibrato.ReadFloatInRange("rate", 0.0f, 100.0f);
-        params.vibratoDepth = vibrato.ReadFloatInRange("depth", 0.0f, 12.0f);
+        params.vibratoRate = vibrato.ReadFloat("rate", {0.0f, 100.0f});
+        params.vibratoDepth = vibrato.ReadFloat("depth", {0.0f, 12.0f});
     }
 }
 
@@ -62,11 +62,11 @@ SynthParams ReadSynthParams(const ContentObject& entry) {
     if (entry.Failed()) {
         return params;
     }
-    params.startFrequency = entry.ReadFloatInRange("startFrequency", kMinFrequency, kMaxFrequency);
+    params.startFrequency = entry.ReadFloat("startFrequency", {kMinFrequency, kMaxFrequency});
     params.endFrequency = entry.Has("endFrequency")
-                              ? entry.ReadFloatInRange("endFrequency", kMinFrequency, kMaxFrequency)
+                              ? entry.ReadFloat("endFrequency", {kMinFrequency, kMaxFrequency})
                               : params.startFrequency;
-    params.duration = entry.ReadFloatInRange("duration", 0.001f, kMaxDuration);
+    params.duration = entry.ReadFloat("duration", {0.001f, kMaxDuration});
     if (entry.Has("steps")) {
         params.steps = entry.ReadFloatArray("steps");
         if (params.steps.empty() || static_cast<int>(params.steps.size()) > kMaxSteps) {
@@ -77,7 +77,7 @@ SynthParams ReadSynthParams(const ContentObject& entry) {
                 entry.Fail("steps", "must stay within 48 semitones of the start frequency");
             }
         }
-        params.stepInterval = entry.ReadFloatInRange("stepInterval", 0.0f, kMaxDuration);
+        params.stepInterval = entry.ReadFloat("stepInterval", {0.0f, kMaxDuration});
     }
     return params;
 }

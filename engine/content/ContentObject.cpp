@@ -114,16 +114,6 @@ int ContentObject::ReadInt(std::string_view field) const {
     return static_cast<int>(number);
 }
 
-int ContentObject::ReadIntAtLeast(std::string_view field, int minimum) const {
-    int value = ReadInt(field);
-    if (!Failed() && value < minimum) {
-        Fail(field,
-             "must be at least " + std::to_string(minimum) + ", got " + std::to_string(value));
-        return minimum;
-    }
-    return value;
-}
-
 float ContentObject::ReadFloat(std::string_view field) const {
     const Json* value = Field(field);
     if (value == nullptr) {
@@ -137,35 +127,67 @@ float ContentObject::ReadFloat(std::string_view field) const {
     return static_cast<float>(number);
 }
 
-float ContentObject::ReadFloatAtLeast(std::string_view field, float minimum) const {
-    float value = ReadFloat(field);
-    if (!Failed() && value < minimum) {
-        Fail(field, "must be at least " + NumberText(minimum) + ", got " + NumberText(value));
-        return minimum;
-    }
-    return value;
-}
-
-float ContentObject::ReadFloatInRange(std::string_view field, float minimum, float maximum) const {
-    float value = ReadFloat(field);
-    if (!Failed() && (value < minimum || value > maximum)) {
-        Fail(field, "must be between " + NumberText(minimum) + " and " + NumberText(maximum) +
-                        ", got " + NumberText(value));
-        return minimum;
-    }
-    return value;
-}
-
 double ContentObject::ReadDouble(std::string_view field) const {
     const Json* value = Field(field);
     return value == nullptr ? 0.0 : NumberAt(*value, PathOf(field));
 }
 
-double ContentObject::ReadDoubleAtLeast(std::string_view field, double minimum) const {
-    double value = ReadDouble(field);
-    if (!Failed() && value < minimum) {
-        Fail(field, "must be at least " + NumberText(minimum) + ", got " + NumberText(value));
-        return minimum;
+template <typename Number>
+Number ContentObject::InRange(std::string_view field, Number value, Range<Number> range) const {
+    if (Failed() || range.Contains(value)) {
+        return value;
+    }
+    const std::string bounds = range.Unbounded() ? "at least " + NumberText(range.minimum)
+                                                 : "between " + NumberText(range.minimum) +
+                                                       " and " + NumberText(range.maximum);
+    Fail(field, "must be " + bounds + ", got " + NumberText(value));
+    return range.minimum;
+}
+
+int ContentObject::ReadInt(std::string_view field, Range<int> range) const {
+    return InRange(field, ReadInt(field), range);
+}
+
+float ContentObject::ReadFloat(std::string_view field, Range<float> range) const {
+    return InRange(field, ReadFloat(field), range);
+}
+
+double ContentObject::ReadDouble(std::string_view field, Range<double> range) const {
+    return InRange(field, ReadDouble(field), range);
+}
+
+int ContentObject::ReadInt(std::string_view field, Range<int> range, int fallback) const {
+    return Has(field) ? ReadInt(field, range) : fallback;
+}
+
+float ContentObject::ReadFloat(std::string_view field, Range<float> range, float fallback) const {
+    return Has(field) ? ReadFloat(field, range) : fallback;
+}
+
+double ContentObject::ReadDouble(std::string_view field, Range<double> range,
+                                 double fallback) const {
+    return Has(field) ? ReadDouble(field, range) : fallback;
+}
+
+const Json* ContentObject::ArrayField(std::string_view field, std::string_view expected,
+                                      CountRange count) const {
+    const Json* value = Field(field);
+    if (value == nullptr) {
+        return nullptr;
+    }
+    if (!value->is_array()) {
+        FailType(PathOf(field), expected, *value);
+        return nullptr;
+    }
+    // Counted before any entry is read, so a huge array costs nothing beyond its parse.
+    const size_t size = value->size();
+    if (size < static_cast<size_t>(count.minimum) ||
+        (!count.Unbounded() && size > static_cast<size_t>(count.maximum))) {
+        const std::string bounds = count.Unbounded() ? "at least " + NumberText(count.minimum)
+                                                     : "between " + NumberText(count.minimum) +
+                                                           " and " + NumberText(count.maximum);
+        Fail(field, "must have " + bounds + " entries, got " + NumberText(size));
+        return nullptr;
     }
     return value;
 }
@@ -194,34 +216,27 @@ std::string ContentObject::ReadText(std::string_view field) const {
     return value->get<std::string>();
 }
 
-std::vector<float> ContentObject::ReadFloatArray(std::string_view field) const {
-    const Json* value = Field(field);
+std::vector<float> ContentObject::ReadFloatArray(std::string_view field, CountRange count) const {
+    const Json* value = ArrayField(field, "an array of numbers", count);
     std::vector<float> result;
     if (value == nullptr) {
         return result;
     }
     const std::string path = PathOf(field);
-    if (!value->is_array()) {
-        FailType(path, "an array of numbers", *value);
-        return result;
-    }
     for (size_t i = 0; i < value->size() && !Failed(); ++i) {
         result.push_back(static_cast<float>(NumberAt((*value)[i], IndexPath(path, i))));
     }
     return result;
 }
 
-std::vector<std::string> ContentObject::ReadTextArray(std::string_view field) const {
-    const Json* value = Field(field);
+std::vector<std::string> ContentObject::ReadTextArray(std::string_view field,
+                                                      CountRange count) const {
+    const Json* value = ArrayField(field, "an array of texts", count);
     std::vector<std::string> result;
     if (value == nullptr) {
         return result;
     }
     const std::string path = PathOf(field);
-    if (!value->is_array()) {
-        FailType(path, "an array of texts", *value);
-        return result;
-    }
     for (size_t i = 0; i < value->size(); ++i) {
         const Json& entry = (*value)[i];
         if (!entry.is_string()) {
@@ -262,6 +277,12 @@ Vector2 ContentObject::ReadVector2(std::string_view field) const {
     return value == nullptr ? Vector2{} : VectorAt(*value, PathOf(field), 2).XY();
 }
 
+Vector2 ContentObject::ReadVector2(std::string_view field, Range<float> range) const {
+    const Vector2 value = ReadVector2(field);
+    const std::string path(field);
+    return {InRange(path + ".x", value.x, range), InRange(path + ".y", value.y, range)};
+}
+
 Vector3 ContentObject::ReadVector3(std::string_view field) const {
     const Json* value = Field(field);
     return value == nullptr ? Vector3{} : VectorAt(*value, PathOf(field), 3);
@@ -287,13 +308,9 @@ Color ContentObject::ReadColor(std::string_view field) const {
         return Color::White();
     }
     ContentObject channels(state_, value, path);
-    Color color{channels.ReadFloatInRange("r", 0.0f, 1.0f),
-                channels.ReadFloatInRange("g", 0.0f, 1.0f),
-                channels.ReadFloatInRange("b", 0.0f, 1.0f), 1.0f};
-    if (channels.Has("a")) {
-        color.a = channels.ReadFloatInRange("a", 0.0f, 1.0f);
-    }
-    return color;
+    return Color{channels.ReadFloat("r", {0.0f, 1.0f}), channels.ReadFloat("g", {0.0f, 1.0f}),
+                 channels.ReadFloat("b", {0.0f, 1.0f}),
+                 channels.ReadFloat("a", {0.0f, 1.0f}, 1.0f)};
 }
 
 Keyframe ContentObject::KeyAt(const Json& value, std::string_view path, bool& shortForm) const {
@@ -369,11 +386,11 @@ Gradient ContentObject::ReadGradient(std::string_view field) const {
     std::vector<GradientColorKey> colorKeys;
     std::vector<GradientAlphaKey> alphaKeys;
     for (const ContentObject& key : gradient.ReadObjectArray("colorKeys")) {
-        colorKeys.push_back({key.ReadColor("color"), key.ReadFloatInRange("time", 0.0f, 1.0f)});
+        colorKeys.push_back({key.ReadColor("color"), key.ReadFloat("time", {0.0f, 1.0f})});
     }
     for (const ContentObject& key : gradient.ReadObjectArray("alphaKeys")) {
         alphaKeys.push_back(
-            {key.ReadFloatInRange("alpha", 0.0f, 1.0f), key.ReadFloatInRange("time", 0.0f, 1.0f)});
+            {key.ReadFloat("alpha", {0.0f, 1.0f}), key.ReadFloat("time", {0.0f, 1.0f})});
     }
     return Gradient(std::move(colorKeys), std::move(alphaKeys));
 }
@@ -387,17 +404,14 @@ ContentObject ContentObject::ReadObject(std::string_view field) const {
     return ContentObject(state_, value != nullptr ? value : &NullJson(), PathOf(field));
 }
 
-std::vector<ContentObject> ContentObject::ReadObjectArray(std::string_view field) const {
-    const Json* value = Field(field);
+std::vector<ContentObject> ContentObject::ReadObjectArray(std::string_view field,
+                                                          CountRange count) const {
+    const Json* value = ArrayField(field, "an array of objects", count);
     std::vector<ContentObject> result;
     if (value == nullptr) {
         return result;
     }
     const std::string path = PathOf(field);
-    if (!value->is_array()) {
-        FailType(path, "an array of objects", *value);
-        return result;
-    }
     for (size_t i = 0; i < value->size(); ++i) {
         const Json& entry = (*value)[i];
         if (!entry.is_object()) {

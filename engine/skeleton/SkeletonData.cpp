@@ -258,7 +258,7 @@ void ReadTimeline(const ContentObject& owner, std::string_view field, Timeline::
     std::vector<Key> keys;
     for (const ContentObject& entry : entries) {
         Key key;
-        key.time = entry.ReadFloatAtLeast("time", 0.0f);
+        key.time = entry.ReadFloat("time", AtLeast(0.0f));
         if (!entry.Failed() && !keys.empty() && key.time <= keys.back().time) {
             entry.Fail("time", "must come after the key before it, got " + NumberText(key.time) +
                                    " after " + NumberText(keys.back().time));
@@ -317,7 +317,7 @@ void ReadAnimations(const ContentObject& root, SkeletonData& data) {
         }
         float duration = lastTime;
         if (entry.Has("duration")) {
-            duration = entry.ReadFloatAtLeast("duration", 0.0f);
+            duration = entry.ReadFloat("duration", AtLeast(0.0f));
             if (!entry.Failed() && duration < lastTime) {
                 entry.Fail("duration", "must reach the last key at " + NumberText(lastTime) +
                                            ", got " + NumberText(duration));

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/ContentReader.h"
+#include "game/Tools/ContentLimits.h"
 
 engine::ContentResult<AudioSettings> AudioSettings::Load(
     const std::filesystem::path& contentDirectory) {
@@ -9,7 +10,8 @@ engine::ContentResult<AudioSettings> AudioSettings::Load(
         engine::ContentReader::Open(contentDirectory / "settings" / "AudioSettings.json");
     const engine::ContentObject root = reader.Root();
     AudioSettings settings;
-    settings.soundPlayerPoolSize = root.ReadIntAtLeast("soundPlayerPoolSize", 1);
+    settings.soundPlayerPoolSize =
+        root.ReadInt("soundPlayerPoolSize", {1, ContentLimits::kMaxSoundPlayers});
     settings.sfxGroup = root.ReadText("sfxGroup");
     // A game without "music" plays its effects alone.
     const bool hasMusic = root.Has("music");
@@ -18,9 +20,9 @@ engine::ContentResult<AudioSettings> AudioSettings::Load(
         const engine::ContentObject music = root.ReadObject("music");
         songFile = music.ReadText("song");
         settings.music.group = music.ReadText("group");
-        settings.music.fadeInSeconds = music.ReadFloatInRange("fadeInSeconds", 0.0f, 60.0f);
-        settings.music.unfocusedVolume = music.ReadFloatInRange("unfocusedVolume", 0.0f, 1.0f);
-        settings.music.focusFadeSeconds = music.ReadFloatInRange("focusFadeSeconds", 0.0f, 60.0f);
+        settings.music.fadeInSeconds = music.ReadFloat("fadeInSeconds", {0.0f, 60.0f});
+        settings.music.unfocusedVolume = music.ReadFloat("unfocusedVolume", {0.0f, 1.0f});
+        settings.music.focusFadeSeconds = music.ReadFloat("focusFadeSeconds", {0.0f, 60.0f});
     }
     if (!reader.Ok()) {
         return engine::ContentResult<AudioSettings>::Failure(reader.Error());

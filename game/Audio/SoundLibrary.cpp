@@ -4,6 +4,7 @@
 
 #include "engine/audio/VoiceMixer.h"
 #include "engine/content/ContentReader.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace {
 
@@ -53,15 +54,17 @@ engine::ContentResult<SoundLibrary> SoundLibrary::Load(const std::filesystem::pa
     engine::ContentReader reader = engine::ContentReader::Open(soundsFile);
     const engine::ContentObject root = reader.Root();
     std::set<std::string, std::less<>> clipNames;
-    for (const engine::ContentObject& clip : root.ReadObjectArray("clips")) {
+    for (const engine::ContentObject& clip :
+         root.ReadObjectArray("clips", {0, ContentLimits::kMaxSounds})) {
         clipNames.insert(clip.ReadText("name"));
     }
 
     SoundLibrary library;
-    for (const engine::ContentObject& entry : root.ReadObjectArray("sounds")) {
+    for (const engine::ContentObject& entry :
+         root.ReadObjectArray("sounds", {0, ContentLimits::kMaxSounds})) {
         std::string name = entry.ReadText("name");
         auto sound = std::make_shared<SoundData>();
-        sound->audioClips = entry.ReadTextArray("audioClips");
+        sound->audioClips = entry.ReadTextArray("audioClips", {0, ContentLimits::kMaxListEntries});
         // Clamped by the audio source anyway; refused here so the data says what is heard.
         sound->volume = ReadRange(entry, "volume", 0.0f, 1.0f, "0 and 1");
         sound->pitch = ReadRange(entry, "pitch", engine::VoiceMixer::kMinPitch,

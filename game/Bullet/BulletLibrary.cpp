@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentReader.h"
 #include "game/Audio/SoundLibrary.h"
+#include "game/Tools/ContentLimits.h"
 
 const BulletSetup* BulletLibrary::Find(std::string_view name) const {
     auto it = bullets_.find(name);
@@ -12,13 +13,14 @@ engine::ContentResult<BulletLibrary> BulletLibrary::Load(const std::filesystem::
                                                          const SoundLibrary& sounds) {
     engine::ContentReader reader = engine::ContentReader::Open(file);
     BulletLibrary library;
-    library.poolSize_ = reader.Root().ReadIntAtLeast("poolSize", 1);
-    for (const engine::ContentObject& entry : reader.Root().ReadObjectArray("bullets")) {
+    library.poolSize_ = reader.Root().ReadInt("poolSize", {1, ContentLimits::kMaxBulletPool});
+    for (const engine::ContentObject& entry :
+         reader.Root().ReadObjectArray("bullets", {0, ContentLimits::kMaxListEntries})) {
         auto bullet = std::make_shared<BulletSetup>();
         bullet->name = entry.ReadText("name");
         bullet->sprite = entry.ReadText("sprite");
         bullet->sound = sounds.Read(entry, "sound");
-        bullet->speed = entry.ReadFloat("speed");
+        bullet->speed = entry.ReadFloat("speed", {0.0f, ContentLimits::kMaxFlightSpeed});
         if (entry.Failed()) {
             break;
         }

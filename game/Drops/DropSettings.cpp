@@ -7,6 +7,7 @@
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/tween/EaseContent.h"
 #include "game/Audio/SoundLibrary.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace Drops {
 
@@ -16,13 +17,13 @@ engine::ContentResult<DropSettings> DropSettings::Load(const std::filesystem::pa
     const engine::ContentObject root = reader.Root();
     DropSettings s;
     s.startYOffset = root.ReadFloat("startYOffset");
-    s.offsetRange = root.ReadFloatAtLeast("offsetRange", 0.0f);
-    s.despawnWaitTime = root.ReadFloatAtLeast("despawnWaitTime", 0.0f);
+    s.offsetRange = root.ReadFloat("offsetRange", {0.0f, ContentLimits::kMaxDistance});
+    s.despawnWaitTime = root.ReadFloat("despawnWaitTime", engine::AtLeast(0.0f));
     s.depthOffset = root.ReadVector3("depthOffset");
     s.filter = engine::ReadContactFilter(root, "filter");
     // A box that never moves would never land; a flight that never moves would never arrive.
-    s.dropFallSpeed = root.ReadFloatAtLeast("dropFallSpeed", 0.01f);
-    s.itemToSlotDuration = root.ReadFloatAtLeast("itemToSlotDuration", 0.01f);
+    s.dropFallSpeed = root.ReadFloat("dropFallSpeed", {0.01f, ContentLimits::kMaxFlightSpeed});
+    s.itemToSlotDuration = root.ReadFloat("itemToSlotDuration", engine::AtLeast(0.01f));
     s.itemToSlotEasing = engine::ReadEase(root, "itemToSlotEasing", engine::Ease::Linear);
     s.fallSortingLayer = root.ReadInt("fallSortingLayer");
     s.dropSortingLayer = root.ReadInt("dropSortingLayer");

@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentReader.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace {
 
@@ -26,27 +27,30 @@ engine::ContentResult<EnemyAnimationSettings> EnemyAnimationSettings::Load(
     EnemyAnimationSettings s;
     s.moveUpAnimation = ReadAnimation(root, "moveUpAnimation", skeleton);
     s.moveSidewaysAnimation = ReadAnimation(root, "moveSidewaysAnimation", skeleton);
-    s.animationReferenceSpeed = root.ReadFloat("animationReferenceSpeed");
-    s.animationBaseSpeed = root.ReadFloat("animationBaseSpeed");
-    s.animationSpeedCoefficient = root.ReadFloat("animationSpeedCoefficient");
+    s.animationReferenceSpeed = root.ReadFloat(
+        "animationReferenceSpeed", {0.0f, ContentLimits::kMaxSpeed}, s.animationReferenceSpeed);
+    s.animationBaseSpeed = root.ReadFloat(
+        "animationBaseSpeed", {0.0f, ContentLimits::kMaxTimeScale}, s.animationBaseSpeed);
+    s.animationSpeedCoefficient = root.ReadFloat(
+        "animationSpeedCoefficient", {-ContentLimits::kMaxTimeScale, ContentLimits::kMaxTimeScale});
     s.hitUpAnimation = ReadAnimation(root, "hitUpAnimation", skeleton);
     s.hitSidewaysAnimation = ReadAnimation(root, "hitSidewaysAnimation", skeleton);
-    s.hitMixToNormal = root.ReadFloatAtLeast("hitMixToNormal", 0.0f);
-    s.hitDuration = root.ReadFloatAtLeast("hitDuration", 0.0f);
+    s.hitMixToNormal = root.ReadFloat("hitMixToNormal", engine::AtLeast(0.0f));
+    s.hitDuration = root.ReadFloat("hitDuration", engine::AtLeast(0.0f));
     s.hitCurve = root.ReadCurve("hitCurve");
     if (root.Has("hitColor")) {
         s.hitColor = root.ReadColor("hitColor");
     }
-    s.hitScale = root.ReadFloatAtLeast("hitScale", 0.0f);
+    s.hitScale = root.ReadFloat("hitScale", {0.0f, ContentLimits::kMaxScale});
     s.deathUpLeftAnimation = ReadAnimation(root, "deathUpLeftAnimation", skeleton);
     s.deathUpRightAnimation = ReadAnimation(root, "deathUpRightAnimation", skeleton);
     s.deathSidewaysLeftAnimation = ReadAnimation(root, "deathSidewaysLeftAnimation", skeleton);
     s.deathSidewaysRightAnimation = ReadAnimation(root, "deathSidewaysRightAnimation", skeleton);
     s.explodeUpAnimation = ReadAnimation(root, "explodeUpAnimation", skeleton);
     s.explodeSidewaysAnimation = ReadAnimation(root, "explodeSidewaysAnimation", skeleton);
-    s.explosionChance = root.ReadFloatInRange("explosionChance", 0.0f, 100.0f);
-    s.waitTimeBeforeFadeOut = root.ReadFloatAtLeast("waitTimeBeforeFadeOut", 0.0f);
-    s.deathFadeOutDuration = root.ReadFloatAtLeast("deathFadeOutDuration", 0.0f);
+    s.explosionChance = root.ReadFloat("explosionChance", {0.0f, 100.0f});
+    s.waitTimeBeforeFadeOut = root.ReadFloat("waitTimeBeforeFadeOut", engine::AtLeast(0.0f));
+    s.deathFadeOutDuration = root.ReadFloat("deathFadeOutDuration", engine::AtLeast(0.0f));
     s.poisonColor = root.ReadColor("poisonColor");
     s.freezeColor = root.ReadColor("freezeColor");
     s.damageColor = root.ReadColor("damageColor");

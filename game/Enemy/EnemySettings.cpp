@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/math/Interpolation.h"
 #include "game/Audio/SoundLibrary.h"
+#include "game/Tools/ContentLimits.h"
 
 float EnemySettings::GetSpeedOffset(int currentWave, int chaosStart) const {
     const float t =
@@ -18,31 +19,35 @@ engine::ContentResult<EnemySettings> EnemySettings::Load(const std::filesystem::
     engine::ContentReader reader = engine::ContentReader::Open(file);
     engine::ContentObject root = reader.Root();
     EnemySettings settings;
-    settings.horizontalOffsetRange = root.ReadFloatAtLeast("horizontalOffsetRange", 0.0f);
-    settings.directionThreshold = root.ReadFloatInRange("directionThreshold", 0.0f, 1.0f);
-    settings.directionPointOffset = root.ReadFloatAtLeast("directionPointOffset", 0.0f);
+    settings.horizontalOffsetRange =
+        root.ReadFloat("horizontalOffsetRange", {0.0f, ContentLimits::kMaxDistance});
+    settings.directionThreshold = root.ReadFloat("directionThreshold", {0.0f, 1.0f});
+    settings.directionPointOffset =
+        root.ReadFloat("directionPointOffset", {0.0f, ContentLimits::kMaxDistance});
     settings.offsetRangeDefault = root.ReadVector2("offsetRangeDefault");
     settings.offsetRangeChaos = root.ReadVector2("offsetRangeChaos");
     settings.hitpointDistanceOffset = root.ReadFloat("hitpointDistanceOffset");
-    settings.hitCooldown = root.ReadFloatAtLeast("hitCooldown", 0.0f);
-    settings.copDeflectingChance = root.ReadFloatInRange("copDeflectingChance", 0.0f, 1.0f);
+    settings.hitCooldown = root.ReadFloat("hitCooldown", engine::AtLeast(0.0f));
+    settings.copDeflectingChance = root.ReadFloat("copDeflectingChance", {0.0f, 1.0f});
     // Above zero: a Fat that stood still during its burst could never leave the path.
-    settings.fatSpeedBuff = root.ReadFloatAtLeast("fatSpeedBuff", 0.01f);
-    settings.fatSpeedDuration = root.ReadFloatAtLeast("fatSpeedDuration", 0.0f);
-    settings.fatSpeedCooldown = root.ReadFloatAtLeast("fatSpeedCooldown", 0.0f);
-    settings.touristChildCount = root.ReadIntAtLeast("touristChildCount", 0);
-    settings.touristAbilityDelay = root.ReadFloatAtLeast("touristAbilityDelay", 0.0f);
-    settings.touristChildDelay = root.ReadFloatAtLeast("touristChildDelay", 0.0f);
+    settings.fatSpeedBuff = root.ReadFloat("fatSpeedBuff", {0.01f, ContentLimits::kMaxFactor});
+    settings.fatSpeedDuration = root.ReadFloat("fatSpeedDuration", engine::AtLeast(0.0f));
+    settings.fatSpeedCooldown = root.ReadFloat("fatSpeedCooldown", engine::AtLeast(0.0f));
+    settings.touristChildCount =
+        root.ReadInt("touristChildCount", {0, ContentLimits::kMaxTouristChildren});
+    settings.touristAbilityDelay = root.ReadFloat("touristAbilityDelay", engine::AtLeast(0.0f));
+    settings.touristChildDelay = root.ReadFloat("touristChildDelay", engine::AtLeast(0.0f));
     settings.touristChildOffset = root.ReadFloat("touristChildOffset");
-    settings.touristChildRange = root.ReadFloatAtLeast("touristChildRange", 0.0f);
-    settings.hazmatAbilityDelay = root.ReadFloatAtLeast("hazmatAbilityDelay", 0.0f);
+    settings.touristChildRange =
+        root.ReadFloat("touristChildRange", {0.0f, ContentLimits::kMaxDistance});
+    settings.hazmatAbilityDelay = root.ReadFloat("hazmatAbilityDelay", engine::AtLeast(0.0f));
     settings.enemyHitSound = sounds.Read(root, "enemyHitSound");
     settings.enemyDeathSound = sounds.Read(root, "enemyDeathSound");
     settings.bossHitSound = sounds.Read(root, "bossHitSound");
     settings.bossDeathSound = sounds.Read(root, "bossDeathSound");
     settings.bossDeflectSound = sounds.Read(root, "bossDeflectSound");
-    settings.detectRadius = root.ReadFloatAtLeast("detectRadius", 0.0f);
-    settings.detectLayer = root.ReadIntAtLeast("detectLayer", 0);
+    settings.detectRadius = root.ReadFloat("detectRadius", {0.0f, ContentLimits::kMaxDistance});
+    settings.detectLayer = root.ReadInt("detectLayer", {0, ContentLimits::kMaxLayer});
     if (reader.Ok() && settings.detectLayer > 31) {
         root.Fail("detectLayer", "must be a physics layer from 0 to 31");
     }

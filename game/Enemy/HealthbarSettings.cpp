@@ -12,9 +12,9 @@ engine::ContentResult<HealthbarSettings> HealthbarSettings::Load(
     engine::ContentObject root = reader.Root();
     HealthbarSettings s;
     s.colorLerp = root.ReadGradient("colorLerp");
-    s.fillDuration = root.ReadFloatAtLeast("fillDuration", 0.0f);
+    s.fillDuration = root.ReadFloat("fillDuration", engine::AtLeast(0.0f));
     s.fillEasing = engine::ReadEase(root, "fillEasing", engine::Ease::OutQuad);
-    s.scaleDuration = root.ReadFloatAtLeast("scaleDuration", 0.0f);
+    s.scaleDuration = root.ReadFloat("scaleDuration", engine::AtLeast(0.0f));
     s.scaleEasing = engine::ReadEase(root, "scaleEasing", engine::Ease::OutQuad);
     if (!reader.Ok()) {
         return engine::ContentResult<HealthbarSettings>::Failure(reader.Error());

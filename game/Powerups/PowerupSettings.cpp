@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentReader.h"
 #include "engine/physics/ContactFilterContent.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace Powerups {
 
@@ -13,16 +14,20 @@ engine::ContentResult<PowerupSettings> PowerupSettings::Load(
         engine::ContentReader::Open(contentDirectory / "settings" / "PowerupSettings.json");
     engine::ContentObject root = reader.Root();
     PowerupSettings settings;
-    settings.poisonDuration = root.ReadFloatAtLeast("poisonDuration", 0.0f);
+    settings.poisonDuration = root.ReadFloat("poisonDuration", engine::AtLeast(0.0f));
     // A rate of zero would tick every frame, however short the frames are.
-    settings.poisonRate = root.ReadFloatAtLeast("poisonRate", 0.01f);
-    settings.poisonMultiplier = root.ReadFloatAtLeast("poisonMultiplier", 0.0f);
-    settings.freezeDuration = root.ReadFloatAtLeast("freezeDuration", 0.0f);
-    settings.freezeAnimationRate = root.ReadFloatAtLeast("freezeAnimationRate", 0.01f);
+    settings.poisonRate = root.ReadFloat("poisonRate", {0.01f, ContentLimits::kMaxInterval});
+    settings.poisonMultiplier =
+        root.ReadFloat("poisonMultiplier", {0.0f, ContentLimits::kMaxFactor});
+    settings.freezeDuration = root.ReadFloat("freezeDuration", engine::AtLeast(0.0f));
+    settings.freezeAnimationRate =
+        root.ReadFloat("freezeAnimationRate", {0.01f, ContentLimits::kMaxFactor});
     // Above zero: a frozen enemy that stood still could never leave the path.
-    settings.freezeMultiplier = root.ReadFloatAtLeast("freezeMultiplier", 0.01f);
-    settings.areaRange = root.ReadFloatAtLeast("areaRange", 0.0f);
-    settings.damageMultiplier = root.ReadFloatAtLeast("damageMultiplier", 0.0f);
+    settings.freezeMultiplier =
+        root.ReadFloat("freezeMultiplier", {0.01f, ContentLimits::kMaxFactor});
+    settings.areaRange = root.ReadFloat("areaRange", {0.0f, ContentLimits::kMaxDistance});
+    settings.damageMultiplier =
+        root.ReadFloat("damageMultiplier", {0.0f, ContentLimits::kMaxFactor});
     settings.areaDamageFilter = engine::ReadContactFilter(root, "areaDamageFilter");
     if (!reader.Ok()) {
         return engine::ContentResult<PowerupSettings>::Failure(reader.Error());

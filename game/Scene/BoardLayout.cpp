@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/content/ContentReader.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace {
 
@@ -57,22 +58,22 @@ BoardLayout::UiPlace ReadUiPlace(const ContentObject& object) {
 }
 
 void ReadPath(const ContentObject& road, BoardLayout& layout) {
-    layout.roadWidth = road.ReadFloatAtLeast("width", 0.01f);
-    layout.cornerRadius = road.ReadFloatAtLeast("cornerRadius", 0.0f);
-    for (const ContentObject& point : road.ReadObjectArray("points")) {
+    layout.roadWidth = road.ReadFloat("width", {0.01f, ContentLimits::kMaxRoadSize});
+    layout.cornerRadius = road.ReadFloat("cornerRadius", {0.0f, ContentLimits::kMaxRoadSize});
+    for (const ContentObject& point :
+         road.ReadObjectArray("points", {2, ContentLimits::kMaxPathPoints})) {
         layout.waypoints.push_back({point.ReadFloat("x"), point.ReadFloat("y")});
-    }
-    if (!road.Failed() && layout.waypoints.size() < 2) {
-        road.Fail("points", "must hold at least 2 points");
     }
     layout.pathPoints = BoardLayout::RoundCorners(layout.waypoints, layout.cornerRadius);
 }
 
 void ReadGroundSlots(const ContentObject& root, BoardLayout& layout) {
-    for (const ContentObject& slot : root.ReadObjectArray("groundSlots")) {
+    for (const ContentObject& slot :
+         root.ReadObjectArray("groundSlots", {1, ContentLimits::kMaxGroundSlots})) {
         layout.groundSlots.push_back({slot.ReadVector2("position"), ReadSlotStart(slot)});
     }
-    const std::vector<float> sequence = root.ReadFloatArray("unlockSequence");
+    const std::vector<float> sequence =
+        root.ReadFloatArray("unlockSequence", {0, ContentLimits::kMaxGroundSlots});
     std::set<int> seen;
     for (float entry : sequence) {
         const int index = static_cast<int>(entry);
@@ -106,7 +107,8 @@ void ReadInterface(const ContentObject& root, BoardLayout& layout) {
 
     const ContentObject panel = root.ReadObject("panel");
     layout.panel = ReadUiPlace(panel.ReadObject("frame"));
-    for (const ContentObject& slot : panel.ReadObjectArray("slots")) {
+    for (const ContentObject& slot :
+         panel.ReadObjectArray("slots", {1, ContentLimits::kMaxPanelSlots})) {
         layout.panelSlots.push_back({ReadUiPlace(slot), ReadSlotStart(slot)});
     }
     layout.buyButton = ReadUiPlace(panel.ReadObject("buyButton"));
@@ -136,13 +138,13 @@ engine::ContentResult<BoardLayout> BoardLayout::Read(const engine::ContentReader
     ReadGroundSlots(root, layout);
     ReadInterface(root, layout);
 
-    for (const ContentObject& item : root.ReadObjectArray("decorations")) {
+    for (const ContentObject& item :
+         root.ReadObjectArray("decorations", {0, ContentLimits::kMaxDecorations})) {
         Decoration decoration;
         decoration.sprite = item.ReadText("sprite");
         decoration.position = item.ReadVector2("position");
-        if (item.Has("scale")) {
-            decoration.scale = item.ReadFloatAtLeast("scale", 0.01f);
-        }
+        decoration.scale =
+            item.ReadFloat("scale", {0.01f, ContentLimits::kMaxScale}, decoration.scale);
         if (item.Has("flipX")) {
             decoration.flipX = item.ReadBool("flipX");
         }

@@ -36,8 +36,8 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
     content.loadManager.cheatsEnabled = load.ReadBool("cheatsEnabled");
     content.loadManager.buildCode = load.ReadInt("buildCode");
     engine::ContentObject camera = root.ReadObject("CameraScaler");
-    content.cameraScaler.referenceSize = camera.ReadFloatAtLeast("referenceSize", 0.01f);
-    content.cameraScaler.minConstraint = camera.ReadFloatAtLeast("minConstraint", 0.0f);
+    content.cameraScaler.referenceSize = camera.ReadFloat("referenceSize", engine::AtLeast(0.01f));
+    content.cameraScaler.minConstraint = camera.ReadFloat("minConstraint", engine::AtLeast(0.0f));
     if (!game.Ok()) {
         return Fail(game);
     }
@@ -66,9 +66,9 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
     engine::ContentReader loading =
         engine::ContentReader::Open(directory / "scene" / "loading.json");
     engine::ContentObject screen = loading.Root().ReadObject("LoadingScreen");
-    content.loadingScreen.preloadDelay = screen.ReadFloatAtLeast("preloadDelay", 0.0f);
-    content.loadingScreen.postloadDelay = screen.ReadFloatAtLeast("postloadDelay", 0.0f);
-    content.loadingScreen.fadeDuration = screen.ReadFloatAtLeast("fadeDuration", 0.0f);
+    content.loadingScreen.preloadDelay = screen.ReadFloat("preloadDelay", engine::AtLeast(0.0f));
+    content.loadingScreen.postloadDelay = screen.ReadFloat("postloadDelay", engine::AtLeast(0.0f));
+    content.loadingScreen.fadeDuration = screen.ReadFloat("fadeDuration", engine::AtLeast(0.0f));
     if (!loading.Ok()) {
         return Fail(loading);
     }

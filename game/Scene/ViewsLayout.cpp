@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/content/ContentReader.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ Result Parse(const engine::ContentReader& reader, const std::filesystem::path& c
     layout.closeAllViewsOnStart = root.ReadObject("ViewManager").ReadBool("closeAllViewsOnStart");
 
     RequiredStates animationNames;
-    for (const engine::ContentObject& entry : root.ReadObjectArray("views")) {
+    for (const engine::ContentObject& entry :
+         root.ReadObjectArray("views", {0, ContentLimits::kMaxListEntries})) {
         ViewsLayout::View view;
         const std::string type = entry.ReadText("type");
         if (auto known = ViewTypeFromName(type)) {

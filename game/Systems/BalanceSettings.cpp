@@ -8,6 +8,7 @@
 #include "engine/content/ContentReader.h"
 #include "engine/math/Interpolation.h"
 #include "engine/math/Rounding.h"
+#include "game/Tools/ContentLimits.h"
 #include "game/Tools/Utils.h"
 
 namespace {
@@ -33,8 +34,8 @@ public:
         if (!object.Failed() && !(stats.health > 0.0)) {
             object.Fail("health", "must be above 0, got " + Utils::FormatFixed(stats.health, 2));
         }
-        stats.value = object.ReadDoubleAtLeast("value", 0.0);
-        stats.speed = object.ReadFloat("speed");
+        stats.value = object.ReadDouble("value", engine::AtLeast(0.0));
+        stats.speed = object.ReadFloat("speed", {0.0f, ContentLimits::kMaxSpeed});
         if (!object.Failed() && !(stats.speed > 0.0f)) {
             object.Fail("speed", "must be above 0, got " + Utils::FormatFixed(stats.speed, 2));
         }
@@ -57,9 +58,10 @@ public:
     std::vector<EnemyVariation> ReadVariations(const engine::ContentObject& root,
                                                std::string_view field) {
         std::vector<EnemyVariation> variations;
-        for (const engine::ContentObject& entry : root.ReadObjectArray(field)) {
+        for (const engine::ContentObject& entry :
+             root.ReadObjectArray(field, {0, ContentLimits::kMaxListEntries})) {
             EnemyVariation variation;
-            variation.unlockWave = entry.ReadIntAtLeast("unlockWave", 1);
+            variation.unlockWave = entry.ReadInt("unlockWave", {1, ContentLimits::kMaxWave});
             variation.skinName = entry.ReadText("skinName");
             variations.push_back(std::move(variation));
         }
@@ -224,38 +226,48 @@ engine::ContentResult<BalanceSettings> BalanceSettings::Load(
     engine::ContentObject root = reader.Root();
     BalanceFileReader files(settingsDirectory, reader);
     BalanceSettings balance;
-    balance.normalLoseFrom = root.ReadIntAtLeast("normalLoseFrom", 0);
-    balance.normalLoseTo = root.ReadIntAtLeast("normalLoseTo", 0);
-    balance.bossLoseFrom = root.ReadIntAtLeast("bossLoseFrom", 0);
-    balance.bossLoseTo = root.ReadIntAtLeast("bossLoseTo", 0);
-    balance.loseLerpTargetWave = root.ReadIntAtLeast("loseLerpTargetWave", 1);
-    balance.startMoney = root.ReadDoubleAtLeast("startMoney", 0.0);
-    balance.cycleLength = root.ReadIntAtLeast("cycleLength", 1);
-    balance.chaosFullAtWave = root.ReadIntAtLeast("chaosFullAtWave", 1);
+    balance.normalLoseFrom = root.ReadInt("normalLoseFrom", {0, ContentLimits::kMaxWave});
+    balance.normalLoseTo = root.ReadInt("normalLoseTo", {0, ContentLimits::kMaxWave});
+    balance.bossLoseFrom = root.ReadInt("bossLoseFrom", {0, ContentLimits::kMaxWave});
+    balance.bossLoseTo = root.ReadInt("bossLoseTo", {0, ContentLimits::kMaxWave});
+    balance.loseLerpTargetWave = root.ReadInt("loseLerpTargetWave", {1, ContentLimits::kMaxWave});
+    balance.startMoney = root.ReadDouble("startMoney", engine::AtLeast(0.0));
+    balance.cycleLength = root.ReadInt("cycleLength", {1, ContentLimits::kMaxWave});
+    balance.chaosFullAtWave = root.ReadInt("chaosFullAtWave", {1, ContentLimits::kMaxWave});
     // A wave without enemies would never see the death that completes it.
-    balance.startEnemyCountFrom = root.ReadIntAtLeast("startEnemyCountFrom", 1);
-    balance.startEnemyCountTo = root.ReadIntAtLeast("startEnemyCountTo", 1);
-    balance.chaosEnemyCountFrom = root.ReadIntAtLeast("chaosEnemyCountFrom", 1);
-    balance.chaosEnemyCountTo = root.ReadIntAtLeast("chaosEnemyCountTo", 1);
+    balance.startEnemyCountFrom =
+        root.ReadInt("startEnemyCountFrom", {1, ContentLimits::kMaxEnemyCount});
+    balance.startEnemyCountTo =
+        root.ReadInt("startEnemyCountTo", {1, ContentLimits::kMaxEnemyCount});
+    balance.chaosEnemyCountFrom =
+        root.ReadInt("chaosEnemyCountFrom", {1, ContentLimits::kMaxEnemyCount});
+    balance.chaosEnemyCountTo =
+        root.ReadInt("chaosEnemyCountTo", {1, ContentLimits::kMaxEnemyCount});
     balance.bossSpawnMargin = root.ReadVector2("bossSpawnMargin");
     balance.healthMultiplier = root.ReadCurve("healthMultiplier");
     balance.valueMultiplier = root.ReadCurve("valueMultiplier");
-    balance.slotBasePrice = root.ReadDoubleAtLeast("slotBasePrice", 0.0);
+    balance.slotBasePrice = root.ReadDouble("slotBasePrice", engine::AtLeast(0.0));
     balance.slotPriceMultiplier = root.ReadCurve("slotPriceMultiplier");
-    balance.baseDamage = root.ReadFloatAtLeast("baseDamage", 0.0f);
-    balance.damageMultiplier = root.ReadFloatAtLeast("damageMultiplier", 0.0f);
-    balance.towerPriceRatio = root.ReadFloatAtLeast("towerPriceRatio", 0.0f);
-    balance.tierStep = root.ReadIntAtLeast("tierStep", 0);
+    balance.baseDamage = root.ReadFloat("baseDamage", engine::AtLeast(0.0f), balance.baseDamage);
+    balance.damageMultiplier = root.ReadFloat("damageMultiplier", {0.0f, ContentLimits::kMaxFactor},
+                                              balance.damageMultiplier);
+    balance.towerPriceRatio =
+        root.ReadFloat("towerPriceRatio", engine::AtLeast(0.0f), balance.towerPriceRatio);
+    balance.tierStep = root.ReadInt("tierStep", {0, ContentLimits::kMaxWave});
     balance.tierChance = files.ReadTierChance(root);
-    balance.baseTimeLength = root.ReadFloatAtLeast("baseTimeLength", 0.0f);
-    balance.timeLengthStep = root.ReadFloatAtLeast("timeLengthStep", 0.0f);
-    balance.minimumTimeLength = root.ReadFloatAtLeast("minimumTimeLength", 0.0f);
+    balance.baseTimeLength =
+        root.ReadFloat("baseTimeLength", engine::AtLeast(0.0f), balance.baseTimeLength);
+    balance.timeLengthStep =
+        root.ReadFloat("timeLengthStep", engine::AtLeast(0.0f), balance.timeLengthStep);
+    balance.minimumTimeLength =
+        root.ReadFloat("minimumTimeLength", engine::AtLeast(0.0f), balance.minimumTimeLength);
     balance.basicEnemyStats = files.ReadStats(root.ReadObject("basicEnemyStats"), false);
     balance.basicEnemyList = files.ReadVariations(root, "basicEnemyList");
     balance.smallEnemyStats = files.ReadStats(root.ReadObject("smallEnemyStats"), false);
-    balance.smallSpawnChance = root.ReadFloatInRange("smallSpawnChance", 0.0f, 100.0f);
+    balance.smallSpawnChance = root.ReadFloat("smallSpawnChance", {0.0f, 100.0f});
     balance.smallEnemyList = files.ReadVariations(root, "smallEnemyList");
-    for (const engine::ContentObject& boss : root.ReadObjectArray("bossList")) {
+    for (const engine::ContentObject& boss :
+         root.ReadObjectArray("bossList", {0, ContentLimits::kMaxListEntries})) {
         balance.bossList.push_back(files.ReadStats(boss, true));
     }
     balance.hazmatCloneStats = files.ReadStats(root.ReadObject("hazmatCloneStats"), false);

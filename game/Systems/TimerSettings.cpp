@@ -54,21 +54,24 @@ engine::ContentResult<TimerSettings> TimerSettings::Load(
         engine::ContentReader::Open(contentDirectory / "settings" / "TimerSettings.json");
     engine::ContentObject root = reader.Root();
     TimerSettings timing;
-    timing.delayBeforeManagerStart = root.ReadFloatAtLeast("delayBeforeManagerStart", 0.0f);
-    timing.delayBeforeSpawningStart = root.ReadFloatAtLeast("delayBeforeSpawningStart", 0.0f);
-    timing.spawnDelayDefaultMin = root.ReadFloatAtLeast("spawnDelayDefaultMin", 0.0f);
-    timing.spawnDelayDefaultMax = root.ReadFloatAtLeast("spawnDelayDefaultMax", 0.0f);
-    timing.spawnDelayChaosMin = root.ReadFloatAtLeast("spawnDelayChaosMin", 0.0f);
-    timing.spawnDelayChaosMax = root.ReadFloatAtLeast("spawnDelayChaosMax", 0.0f);
-    timing.delayBeforeWaveStart = root.ReadFloatAtLeast("delayBeforeWaveStart", 0.0f);
-    timing.delayBeforeWaveCompleted = root.ReadFloatAtLeast("delayBeforeWaveCompleted", 0.0f);
-    timing.delayBeforeWaveFailed = root.ReadFloatAtLeast("delayBeforeWaveFailed", 0.0f);
-    timing.waveStartWait = root.ReadFloatAtLeast("waveStartWait", 0.0f);
-    timing.waveCompletedWait = root.ReadFloatAtLeast("waveCompletedWait", 0.0f);
-    timing.waveFailedWait = root.ReadFloatAtLeast("waveFailedWait", 0.0f);
-    timing.delayBeforeStarter = root.ReadFloatAtLeast("delayBeforeStarter", 0.0f);
-    timing.timeBeforeNextWave = root.ReadFloatAtLeast("timeBeforeNextWave", 0.0f);
-    timing.delayBeforeIndicator = root.ReadFloatAtLeast("delayBeforeIndicator", 0.0f);
+    timing.delayBeforeManagerStart =
+        root.ReadFloat("delayBeforeManagerStart", engine::AtLeast(0.0f));
+    timing.delayBeforeSpawningStart =
+        root.ReadFloat("delayBeforeSpawningStart", engine::AtLeast(0.0f));
+    timing.spawnDelayDefaultMin = root.ReadFloat("spawnDelayDefaultMin", engine::AtLeast(0.0f));
+    timing.spawnDelayDefaultMax = root.ReadFloat("spawnDelayDefaultMax", engine::AtLeast(0.0f));
+    timing.spawnDelayChaosMin = root.ReadFloat("spawnDelayChaosMin", engine::AtLeast(0.0f));
+    timing.spawnDelayChaosMax = root.ReadFloat("spawnDelayChaosMax", engine::AtLeast(0.0f));
+    timing.delayBeforeWaveStart = root.ReadFloat("delayBeforeWaveStart", engine::AtLeast(0.0f));
+    timing.delayBeforeWaveCompleted =
+        root.ReadFloat("delayBeforeWaveCompleted", engine::AtLeast(0.0f));
+    timing.delayBeforeWaveFailed = root.ReadFloat("delayBeforeWaveFailed", engine::AtLeast(0.0f));
+    timing.waveStartWait = root.ReadFloat("waveStartWait", engine::AtLeast(0.0f));
+    timing.waveCompletedWait = root.ReadFloat("waveCompletedWait", engine::AtLeast(0.0f));
+    timing.waveFailedWait = root.ReadFloat("waveFailedWait", engine::AtLeast(0.0f));
+    timing.delayBeforeStarter = root.ReadFloat("delayBeforeStarter", engine::AtLeast(0.0f));
+    timing.timeBeforeNextWave = root.ReadFloat("timeBeforeNextWave", engine::AtLeast(0.0f));
+    timing.delayBeforeIndicator = root.ReadFloat("delayBeforeIndicator", engine::AtLeast(0.0f));
     timing.skipDelays = root.ReadBool("skipDelays");
     // A range whose minimum lies above its maximum would draw outside what the designer meant.
     if (reader.Ok() && timing.spawnDelayDefaultMin > timing.spawnDelayDefaultMax) {

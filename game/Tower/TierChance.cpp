@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/math/Interpolation.h"
 #include "engine/math/Rounding.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ engine::ContentResult<TierChance> TierChance::Load(const std::filesystem::path& 
     engine::ContentReader reader = engine::ContentReader::Open(file);
     engine::ContentObject root = reader.Root();
     TierChance chance;
-    chance.probability = root.ReadFloatArray("probability");
-    chance.startAtWave = root.ReadIntAtLeast("startAtWave", 1);
+    chance.probability = root.ReadFloatArray("probability", {0, ContentLimits::kMaxListEntries});
+    chance.startAtWave = root.ReadInt("startAtWave", {1, ContentLimits::kMaxWave});
     if (reader.Ok() && chance.probability.empty()) {
         root.Fail("probability", "must have at least one entry");
     }

@@ -4,27 +4,30 @@
 
 #include "engine/content/ContentReader.h"
 #include "engine/render/SpriteCatalog.h"
+#include "game/Tools/ContentLimits.h"
 
 engine::ContentResult<TowerLooks> TowerLooks::Load(const std::filesystem::path& file) {
     engine::ContentReader reader = engine::ContentReader::Open(file);
     const engine::ContentObject root = reader.Root();
     TowerLooks s;
     s.badge = root.ReadText("badge");
-    s.rangeRadius = root.ReadFloatAtLeast("rangeRadius", 0.0f);
-    s.touchRadius = root.ReadFloatAtLeast("touchRadius", 0.0f);
-    s.touchLayer = root.ReadIntAtLeast("touchLayer", 0);
-    s.labelFontSize = root.ReadFloatAtLeast("labelFontSize", 1.0f);
+    s.rangeRadius = root.ReadFloat("rangeRadius", {0.0f, ContentLimits::kMaxDistance});
+    s.touchRadius = root.ReadFloat("touchRadius", {0.0f, ContentLimits::kMaxDistance});
+    s.touchLayer = root.ReadInt("touchLayer", {0, ContentLimits::kMaxLayer});
+    s.labelFontSize = root.ReadFloat("labelFontSize", {1.0f, ContentLimits::kMaxFontSize});
     s.labelSize = root.ReadVector2("labelSize");
     s.goldTint = root.ReadColor("goldTint");
-    s.goldTintTiers = root.ReadIntAtLeast("goldTintTiers", 1);
-    for (const engine::ContentObject& entry : root.ReadObjectArray("looks")) {
+    s.goldTintTiers = root.ReadInt("goldTintTiers", {1, ContentLimits::kMaxWave});
+    for (const engine::ContentObject& entry :
+         root.ReadObjectArray("looks", {0, ContentLimits::kMaxListEntries})) {
         Look look;
         look.name = entry.ReadText("name");
         look.picture = entry.ReadText("picture");
         look.plate = entry.ReadText("plate");
         look.body = entry.ReadText("body");
         look.badgePosition = entry.ReadVector2("badgePosition");
-        for (const engine::ContentObject& barrel : entry.ReadObjectArray("barrels")) {
+        for (const engine::ContentObject& barrel :
+             entry.ReadObjectArray("barrels", {0, ContentLimits::kMaxBarrels})) {
             look.barrels.push_back({barrel.ReadText("sprite"), barrel.ReadVector2("position"),
                                     barrel.ReadVector2("muzzle")});
         }

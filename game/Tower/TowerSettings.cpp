@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentReader.h"
 #include "engine/tween/EaseContent.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace {
 
@@ -20,30 +21,31 @@ engine::ContentResult<TowerSettings> TowerSettings::Load(const std::filesystem::
     engine::ContentReader reader = engine::ContentReader::Open(file);
     const engine::ContentObject root = reader.Root();
     TowerSettings s;
-    s.aimAcceleration = root.ReadFloatAtLeast("aimAcceleration", 0.0f);
-    s.aimMaxSpeed = root.ReadFloatAtLeast("aimMaxSpeed", 0.0f);
+    s.aimAcceleration = root.ReadFloat("aimAcceleration", {0.0f, ContentLimits::kMaxTurnRate});
+    s.aimMaxSpeed = root.ReadFloat("aimMaxSpeed", {0.0f, ContentLimits::kMaxTurnRate});
     s.aimEasing = engine::ReadEase(root, "aimEasing", engine::Ease::Linear);
     s.offsetOnGround = root.ReadVector3("offsetOnGround");
     s.offsetOnPanel = root.ReadVector3("offsetOnPanel");
     s.offsetOnDrag = root.ReadVector3("offsetOnDrag");
-    s.groundLayer = root.ReadInt("groundLayer");
-    s.panelLayer = root.ReadInt("panelLayer");
-    s.dragLayer = root.ReadInt("dragLayer");
-    s.mergeTolerance = root.ReadFloatAtLeast("mergeTolerance", 0.0f);
-    s.snapSwapTolerance = root.ReadFloatAtLeast("snapSwapTolerance", 0.0f);
-    s.trashTolerance = root.ReadFloatAtLeast("trashTolerance", 0.0f);
+    s.groundLayer = root.ReadInt("groundLayer", {0, ContentLimits::kMaxLayer});
+    s.panelLayer = root.ReadInt("panelLayer", {0, ContentLimits::kMaxLayer});
+    s.dragLayer = root.ReadInt("dragLayer", {0, ContentLimits::kMaxLayer});
+    s.mergeTolerance = root.ReadFloat("mergeTolerance", {0.0f, ContentLimits::kMaxDistance});
+    s.snapSwapTolerance = root.ReadFloat("snapSwapTolerance", {0.0f, ContentLimits::kMaxDistance});
+    s.trashTolerance = root.ReadFloat("trashTolerance", {0.0f, ContentLimits::kMaxDistance});
     s.mergeOffset = root.ReadFloat("mergeOffset");
-    s.mergeDuration = root.ReadFloatAtLeast("mergeDuration", 0.0f);
-    s.barrelDuration = root.ReadFloatAtLeast("barrelDuration", 0.0f);
+    s.mergeDuration = root.ReadFloat("mergeDuration", engine::AtLeast(0.0f));
+    s.barrelDuration = root.ReadFloat("barrelDuration", engine::AtLeast(0.0f));
     s.barrelEasing = root.ReadCurve("barrelEasing");
-    s.barrelScale = root.ReadVector2("barrelScale");
-    s.bodyDuration = root.ReadFloatAtLeast("bodyDuration", 0.0f);
+    s.barrelScale = root.ReadVector2("barrelScale", {0.0f, ContentLimits::kMaxScale});
+    s.bodyDuration = root.ReadFloat("bodyDuration", engine::AtLeast(0.0f));
     s.bodyEasing = root.ReadCurve("bodyEasing");
     s.bodyPosition = root.ReadVector2("bodyPosition");
     s.maxRectSize = root.ReadVector2("maxRectSize");
     // A frame of zero would scale every look to nothing.
     RequirePositive(root, "maxRectSize", s.maxRectSize);
-    for (const engine::ContentObject& offset : root.ReadObjectArray("textOffsets")) {
+    for (const engine::ContentObject& offset :
+         root.ReadObjectArray("textOffsets", {0, ContentLimits::kMaxListEntries})) {
         s.textOffsets.push_back({offset.ReadFloat("x"), offset.ReadFloat("y")});
     }
     // Every tier past the list uses the last entry, so there must be one.

@@ -6,6 +6,7 @@
 
 #include "engine/content/ContentReader.h"
 #include "game/Bullet/BulletLibrary.h"
+#include "game/Tools/ContentLimits.h"
 #include "game/Tower/TowerLooks.h"
 
 namespace {
@@ -25,18 +26,12 @@ std::string TotalDamageText(const std::vector<PointData>& points) {
 
 PointData ReadPoint(const engine::ContentObject& entry, const BulletLibrary& bullets) {
     PointData point;
-    point.pointID = entry.ReadIntAtLeast("pointID", 0);
+    point.pointID = entry.ReadInt("pointID", {0, ContentLimits::kMaxBarrels - 1});
     const std::string bullet = entry.ReadText("bullet");
-    if (entry.Has("scale")) {
-        point.scale = entry.ReadFloatAtLeast("scale", 0.0f);
-    }
-    if (entry.Has("damage")) {
-        point.damage = entry.ReadDoubleAtLeast("damage", 0.0);
-    }
+    point.scale = entry.ReadFloat("scale", {0.0f, ContentLimits::kMaxScale}, point.scale);
+    point.damage = entry.ReadDouble("damage", engine::AtLeast(0.0), point.damage);
     // A phase of a whole period or more would wait past the period before its first shot.
-    if (entry.Has("offset")) {
-        point.offset = entry.ReadFloatInRange("offset", 0.0f, 1.0f);
-    }
+    point.offset = entry.ReadFloat("offset", {0.0f, 1.0f}, point.offset);
     if (!entry.Failed()) {
         point.bullet = bullets.Find(bullet);
         if (point.bullet == nullptr) {
@@ -71,7 +66,8 @@ Result TowerSetup::LoadAll(const std::filesystem::path& folder, const BulletLibr
         engine::ContentReader reader = engine::ContentReader::Open(file);
         const engine::ContentObject root = reader.Root();
         TowerSetup setup;
-        for (const engine::ContentObject& entry : root.ReadObjectArray("bulletPoints")) {
+        for (const engine::ContentObject& entry :
+             root.ReadObjectArray("bulletPoints", {0, ContentLimits::kMaxBarrels})) {
             setup.bulletPoints.push_back(ReadPoint(entry, bullets));
         }
         // A look without barrels would make a tower that never fires.

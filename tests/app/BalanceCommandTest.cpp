@@ -61,7 +61,8 @@ TEST(BalanceCommandTest, BadArgumentsAndBadFilesFailWithOneLine) {
     };
     const Case cases[] = {
         {{"--waves", "3"},
-         fixture.SettingsFile("BalanceSettings.json") + ": cycleLength must be at least 1, got 0"},
+         fixture.SettingsFile("BalanceSettings.json") +
+             ": cycleLength must be between 1 and 100000, got 0"},
         {{}, "tierfall balance: --waves is required (try tierfall balance --help)"},
         {{"--waves", "0"},
          "tierfall balance: --waves must be a whole number from 1 to 10000, got \"0\""},

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/content/ContentReader.h"
 
@@ -71,7 +72,7 @@ TEST(ContentReaderTest, FirstFaultIsTheOneLine) {
     for (const Case& c : cases) {
         auto reader = Parse(c.text);
         engine::ContentObject root = reader.Root();
-        root.ReadIntAtLeast("cycleLength", 1);
+        root.ReadInt("cycleLength", engine::AtLeast(1));
         root.ReadFloat("x");
         root.ReadObject("stats").ReadDouble("health");
         root.ReadInt("alsoMissing");
@@ -89,11 +90,97 @@ TEST(ContentReaderTest, ArrayEntriesAreNamedByIndex) {
               std::string(kFile) + ": field \"bossList[1].speed\" must be a number, got \"fast\"");
 }
 
-TEST(ContentReaderTest, RangeChecksAndCustomFaults) {
-    auto reader = Parse(R"({"chance": 120.5})");
-    EXPECT_EQ(reader.Root().ReadFloatInRange("chance", 0.0f, 100.0f), 0.0f);
-    EXPECT_EQ(reader.Error(), std::string(kFile) + ": chance must be between 0 and 100, got 120.5");
+// Every bounded read goes through one range check: in range the value comes back, out of range
+// the one line names the field, the bounds and the value, and the read gives the minimum.
+TEST(ContentReaderTest, RangedReadsNameTheFieldTheRangeAndTheValue) {
+    struct Case {
+        const char* text;
+        std::function<double(const engine::ContentObject&)> read;
+        double expected;
+        std::string error;  // empty: the read succeeds
+    };
+    using engine::AtLeast;
+    const Case cases[] = {
+        {R"({"poolSize": 60})",
+         [](auto& o) {
+             return o.ReadInt("poolSize", {1, 1000});
+         },
+         60, ""},
+        {R"({"poolSize": 1000000000})",
+         [](auto& o) {
+             return o.ReadInt("poolSize", {1, 1000});
+         },
+         1, "poolSize must be between 1 and 1000, got 1000000000"},
+        {R"({"poolSize": 0})",
+         [](auto& o) {
+             return o.ReadInt("poolSize", {1, 1000});
+         },
+         1, "poolSize must be between 1 and 1000, got 0"},
+        {R"({"cycleLength": 0})", [](auto& o) { return o.ReadInt("cycleLength", AtLeast(1)); }, 1,
+         "cycleLength must be at least 1, got 0"},
+        {R"({"chance": 120.5})",
+         [](auto& o) {
+             return o.ReadFloat("chance", {0.0f, 100.0f});
+         },
+         0, "chance must be between 0 and 100, got 120.5"},
+        {R"({"rate": 2147483647})",
+         [](auto& o) {
+             return o.ReadFloat("rate", {-10.0f, 10.0f});
+         },
+         -10, "rate must be between -10 and 10, got 2147483648"},
+        {R"({"money": -0.5})", [](auto& o) { return o.ReadDouble("money", AtLeast(0.0)); }, 0,
+         "money must be at least 0, got -0.5"},
+        // A field left out reads as its fallback; one written is checked like any other.
+        {R"({})", [](auto& o) { return o.ReadFloat("baseDamage", AtLeast(0.0f), 25.0f); }, 25, ""},
+        {R"({"baseDamage": 40})",
+         [](auto& o) { return o.ReadFloat("baseDamage", AtLeast(0.0f), 25.0f); }, 40, ""},
+        {R"({"baseDamage": -1})",
+         [](auto& o) { return o.ReadFloat("baseDamage", AtLeast(0.0f), 25.0f); }, 0,
+         "baseDamage must be at least 0, got -1"},
+        {R"({"baseDamage": "a lot"})",
+         [](auto& o) { return o.ReadFloat("baseDamage", AtLeast(0.0f), 25.0f); }, 0,
+         "field \"baseDamage\" must be a number, got \"a lot\""},
+        {R"({"stats": {"speed": 1e9}})",
+         [](auto& o) {
+             return o.ReadObject("stats").ReadFloat("speed", {0.0f, 50.0f});
+         },
+         0, "stats.speed must be between 0 and 50, got 1e+09"},
+        {R"({"coinCount": [3, 1e9]})",
+         [](auto& o) {
+             return o.ReadVector2("coinCount", {0.0f, 200.0f}).y;
+         },
+         0, "coinCount.y must be between 0 and 200, got 1e+09"},
+        // Arrays are counted before any entry is read.
+        {R"({"slots": [{}, {}, {}]})",
+         [](auto& o) {
+             return o.ReadObjectArray("slots", {1, 2}).size();
+         },
+         0, "slots must have between 1 and 2 entries, got 3"},
+        {R"({"slots": []})",
+         [](auto& o) {
+             return o.ReadObjectArray("slots", {1, 2}).size();
+         },
+         0, "slots must have between 1 and 2 entries, got 0"},
+        {R"({"steps": [1, 2]})",
+         [](auto& o) {
+             return o.ReadFloatArray("steps", {0, 2}).size();
+         },
+         2, ""},
+        {R"({"names": ["a", "b", "c"]})",
+         [](auto& o) {
+             return o.ReadTextArray("names", {0, 2}).size();
+         },
+         0, "names must have between 0 and 2 entries, got 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto reader = Parse(c.text);
+        EXPECT_DOUBLE_EQ(c.read(reader.Root()), c.expected);
+        EXPECT_EQ(reader.Error(), c.error.empty() ? "" : std::string(kFile) + ": " + c.error);
+    }
+}
 
+TEST(ContentReaderTest, CustomFaultsNameTheField) {
     auto custom = Parse(R"({"list": []})");
     custom.Root().Fail("list", "must have at least one entry");
     EXPECT_EQ(custom.Error(), std::string(kFile) + ": list must have at least one entry");

@@ -78,7 +78,7 @@ TEST(AudioContentTest, BadSoundDataAndSettingsStopWithOneLineNamingTheField) {
          "sounds[0].pitch must stay within 0.05 and 8"},
         {kGoodSettings, R"({"audioClips": ["Tick"]})", "missing field \"sounds[0].name\""},
         {R"({"soundPlayerPoolSize": 0, "sfxGroup": "Sound"})", "",
-         "settings/AudioSettings.json: soundPlayerPoolSize must be at least 1"},
+         "settings/AudioSettings.json: soundPlayerPoolSize must be between 1 and 128, got 0"},
         {R"({"soundPlayerPoolSize": 4, "sfxGroup": "Effects"})", "",
          "sfxGroup names no group of the mixer in sounds/sounds.json: \"Effects\""},
     };

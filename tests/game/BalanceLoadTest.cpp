@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "game/Systems/BalanceSettings.h"
 #include "tests/game/BalanceFixture.h"
@@ -32,6 +34,38 @@ TEST(BalanceLoadTest, ReadsEveryFieldAndTheFilesItNames) {
     EXPECT_EQ(balance.basicEnemyStats.setup, balance.bossList[0].setup);
 }
 
+// The six fields the balance gives a default may be left out and read as that default; written,
+// they are read as written. Every other field stays required.
+TEST(BalanceLoadTest, FieldsWithADesignDefaultMayBeLeftOut) {
+    const char* fields[] = {"baseDamage",     "damageMultiplier", "towerPriceRatio",
+                            "baseTimeLength", "timeLengthStep",   "minimumTimeLength"};
+    BalanceFixture written("balance_defaults_written");
+    const double values[] = {30.0, 1.5, 4.0, 2.0, 0.05, 0.4};
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        written.balance[fields[i]] = values[i];
+    }
+    written.Write();
+    auto loaded = BalanceSettings::Load(written.Root());
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+    const BalanceSettings& set = loaded.Value();
+    EXPECT_EQ((std::vector<float>{set.baseDamage, set.damageMultiplier, set.towerPriceRatio,
+                                  set.baseTimeLength, set.timeLengthStep, set.minimumTimeLength}),
+              (std::vector<float>{30.0f, 1.5f, 4.0f, 2.0f, 0.05f, 0.4f}));
+
+    BalanceFixture leftOut("balance_defaults_left_out");
+    for (const char* field : fields) {
+        leftOut.balance.erase(field);
+    }
+    leftOut.Write();
+    loaded = BalanceSettings::Load(leftOut.Root());
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+    const BalanceSettings& defaults = loaded.Value();
+    EXPECT_EQ((std::vector<float>{defaults.baseDamage, defaults.damageMultiplier,
+                                  defaults.towerPriceRatio, defaults.baseTimeLength,
+                                  defaults.timeLengthStep, defaults.minimumTimeLength}),
+              (std::vector<float>{25.0f, 1.25f, 3.0f, 1.0f, 0.02f, 0.0f}));
+}
+
 TEST(BalanceLoadTest, EachFaultStopsWithOneLine) {
     struct Case {
         const char* name;
@@ -42,7 +76,7 @@ TEST(BalanceLoadTest, EachFaultStopsWithOneLine) {
     const std::string balanceFile = "BalanceSettings.json";
     const Case cases[] = {
         {"cycle length 0", [](BalanceFixture& f) { f.balance["cycleLength"] = 0; }, balanceFile,
-         "cycleLength must be at least 1, got 0"},
+         "cycleLength must be between 1 and 100000, got 0"},
         {"missing field", [](BalanceFixture& f) { f.balance.erase("startMoney"); }, balanceFile,
          "missing field \"startMoney\""},
         {"wrong type", [](BalanceFixture& f) { f.balance["startMoney"] = "lots"; }, balanceFile,
@@ -58,7 +92,7 @@ TEST(BalanceLoadTest, EachFaultStopsWithOneLine) {
          [](BalanceFixture& f) { f.balance["basicEnemyList"][0]["unlockWave"] = 2; }, balanceFile,
          "basicEnemyList must have an entry with unlockWave 1"},
         {"empty wave", [](BalanceFixture& f) { f.balance["chaosEnemyCountFrom"] = 0; }, balanceFile,
-         "chaosEnemyCountFrom must be at least 1, got 0"},
+         "chaosEnemyCountFrom must be between 1 and 500, got 0"},
         {"dead on arrival", [](BalanceFixture& f) { f.balance["basicEnemyStats"]["health"] = 0; },
          balanceFile, "basicEnemyStats.health must be above 0, got 0.00"},
         {"margin out of order",
@@ -70,7 +104,7 @@ TEST(BalanceLoadTest, EachFaultStopsWithOneLine) {
          [](BalanceFixture& f) { f.balance["tierChance"] = "Missing.json"; }, "Missing.json",
          "cannot be opened (No such file or directory)"},
         {"bad tier chance", [](BalanceFixture& f) { f.chance["startAtWave"] = 0; }, "Chance.json",
-         "startAtWave must be at least 1, got 0"},
+         "startAtWave must be between 1 and 100000, got 0"},
         {"bad setup", [](BalanceFixture& f) { f.setup.erase("healthbarScale"); }, "Setup.json",
          "missing field \"healthbarScale\""},
     };

@@ -136,7 +136,7 @@ TEST(PathBoardTest, RefusesBoardsTheGameCouldNotPlayWithOneLine) {
     };
     const Case cases[] = {
         {R"([{"x": 0, "y": 0}])", kThreeSlots, "[]",
-         "board.json: road.points must hold at least 2"},
+         "board.json: road.points must have between 2 and 1000 entries, got 1"},
         {kTwoPoints, R"([{"position": [1, 1], "state": "Open"}])", "[]",
          "board.json: groundSlots[0].state must be \"Hidden\", \"Locked\" or \"Free\", got "
          "\"Open\""},

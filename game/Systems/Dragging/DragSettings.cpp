@@ -5,6 +5,7 @@
 #include "engine/content/ContentReader.h"
 #include "engine/physics/ContactFilterContent.h"
 #include "game/Audio/SoundLibrary.h"
+#include "game/Tools/ContentLimits.h"
 
 engine::ContentResult<DragSettings> DragSettings::Load(
     const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {
@@ -13,10 +14,10 @@ engine::ContentResult<DragSettings> DragSettings::Load(
     engine::ContentObject root = reader.Root();
     DragSettings settings;
     settings.dragFilter = engine::ReadContactFilter(root, "dragFilter");
-    settings.scaleFactor = root.ReadFloatAtLeast("scaleFactor", 0.01f);
-    settings.scaleDuration = root.ReadFloatAtLeast("scaleDuration", 0.0f);
-    settings.snapDuration = root.ReadFloatAtLeast("snapDuration", 0.0f);
-    settings.dragSpeed = root.ReadFloatAtLeast("dragSpeed", 0.01f);
+    settings.scaleFactor = root.ReadFloat("scaleFactor", {0.01f, ContentLimits::kMaxScale});
+    settings.scaleDuration = root.ReadFloat("scaleDuration", engine::AtLeast(0.0f));
+    settings.snapDuration = root.ReadFloat("snapDuration", engine::AtLeast(0.0f));
+    settings.dragSpeed = root.ReadFloat("dragSpeed", {0.01f, ContentLimits::kMaxFlightSpeed});
     settings.snapSound = sounds.Read(root, "snapSound");
     settings.mergeSound = sounds.Read(root, "mergeSound");
     if (!reader.Ok()) {

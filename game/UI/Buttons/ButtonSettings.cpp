@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentReader.h"
 #include "engine/tween/EaseContent.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace UI::Buttons {
 
@@ -21,15 +22,13 @@ engine::ContentResult<ButtonSettings> ButtonSettings::Load(
         engine::ContentReader::Open(contentDirectory / "settings" / "ButtonSettings.json");
     const engine::ContentObject root = reader.Root();
     ButtonSettings s;
-    if (root.Has("darken")) {
-        s.darken = root.ReadFloatAtLeast("darken", 0.0f);
-    }
-    s.pressHold = root.ReadFloatAtLeast("pressHold", 0.0f);
-    s.pressDuration = root.ReadFloatAtLeast("pressDuration", 0.0f);
+    s.darken = root.ReadFloat("darken", engine::AtLeast(0.0f), s.darken);
+    s.pressHold = root.ReadFloat("pressHold", engine::AtLeast(0.0f));
+    s.pressDuration = root.ReadFloat("pressDuration", engine::AtLeast(0.0f));
     s.pressEasing = engine::ReadEase(root, "pressEasing", s.pressEasing);
     s.scaleCurve = root.ReadCurve("scaleCurve");
-    s.scaleAmount = root.ReadFloatAtLeast("scaleAmount", 0.0f);
-    s.scaleDuration = root.ReadFloatAtLeast("scaleDuration", 0.0f);
+    s.scaleAmount = root.ReadFloat("scaleAmount", {0.0f, ContentLimits::kMaxScale});
+    s.scaleDuration = root.ReadFloat("scaleDuration", engine::AtLeast(0.0f));
     if (!reader.Ok()) {
         return engine::ContentResult<ButtonSettings>::Failure(reader.Error());
     }

@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentReader.h"
 #include "game/Audio/SoundLibrary.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace UI::Buttons {
 
@@ -65,8 +66,8 @@ engine::ContentResult<BuyTowerButtonLayout> BuyTowerButtonLayout::Load(
     layout.disabledSound = sounds.Read(root, "disabledSound");
     const engine::ContentObject picture = root.ReadObject("tierPicture");
     layout.maxRectSize = picture.ReadVector2("maxRectSize");
-    layout.highlightDuration = picture.ReadFloatAtLeast("highlightDuration", 0.0f);
-    layout.highlightScale = picture.ReadFloatAtLeast("highlightScale", 0.0f);
+    layout.highlightDuration = picture.ReadFloat("highlightDuration", engine::AtLeast(0.0f));
+    layout.highlightScale = picture.ReadFloat("highlightScale", {0.0f, ContentLimits::kMaxScale});
     if (!reader.Ok()) {
         return engine::ContentResult<BuyTowerButtonLayout>::Failure(reader.Error());
     }

@@ -5,6 +5,7 @@
 #include "engine/content/ContentReader.h"
 #include "engine/tween/EaseContent.h"
 #include "game/Audio/SoundLibrary.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace UI::Indicator {
 
@@ -14,13 +15,15 @@ engine::ContentResult<IndicatorSettings> IndicatorSettings::Load(
         engine::ContentReader::Open(contentDirectory / "settings" / "IndicatorSettings.json");
     const engine::ContentObject root = reader.Root();
     IndicatorSettings s;
-    s.duration = root.ReadFloatAtLeast("duration", 0.0f);
+    s.duration = root.ReadFloat("duration", engine::AtLeast(0.0f));
     s.easing = engine::ReadEase(root, "easing", s.easing);
     s.centerScaling = root.ReadCurve("centerScaling");
     s.switchSound = sounds.Read(root, "switchSound");
     s.slotSize = root.ReadVector2("slotSize");
-    for (const engine::ContentObject& place : root.ReadObjectArray("places")) {
-        s.places.push_back({place.ReadVector2("position"), place.ReadFloatAtLeast("scale", 0.0f)});
+    for (const engine::ContentObject& place :
+         root.ReadObjectArray("places", {0, ContentLimits::kMaxListEntries})) {
+        s.places.push_back({place.ReadVector2("position"),
+                            place.ReadFloat("scale", {0.0f, ContentLimits::kMaxScale})});
     }
     if (!reader.Ok()) {
         return engine::ContentResult<IndicatorSettings>::Failure(reader.Error());

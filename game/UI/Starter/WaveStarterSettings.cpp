@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentReader.h"
 #include "game/Audio/SoundLibrary.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace UI::Starter {
 
@@ -32,11 +33,12 @@ engine::ContentResult<WaveStarterSettings> WaveStarterSettings::Load(
     const engine::ContentObject root = reader.Root();
     WaveStarterSettings s;
     s.colorTransition = root.ReadGradient("colorTransition");
-    s.multiplier = root.ReadVector2("multiplier");
+    s.multiplier = root.ReadVector2("multiplier", {0.0f, ContentLimits::kMaxFactor});
     RequireNotNegative(root, "multiplier", s.multiplier);
     s.range = root.ReadVector2("range");
     RequireOrdered(root, "range", s.range);
-    s.coinCount = root.ReadVector2("coinCount");
+    s.coinCount =
+        root.ReadVector2("coinCount", {0.0f, static_cast<float>(ContentLimits::kMaxCoinCount)});
     RequireNotNegative(root, "coinCount", s.coinCount);
     s.printInfo = root.ReadBool("printInfo");
     s.showSound = sounds.Read(root, "showSound");

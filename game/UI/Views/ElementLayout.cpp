@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/content/ContentObject.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void ReadLabel(const engine::ContentObject& object, ElementLayout& element) {
         object.Fail("text", "cannot be given together with a term");
     }
     if (object.Has("fontSize")) {
-        element.fontSize = object.ReadFloatAtLeast("fontSize", 1.0f);
+        element.fontSize = object.ReadFloat("fontSize", {1.0f, ContentLimits::kMaxFontSize});
     }
     if (object.Has("align")) {
         const std::string align = object.ReadText("align");
@@ -111,11 +112,11 @@ void ReadSlider(const engine::ContentObject& object, ElementLayout& element) {
     if (element.maxValue <= element.minValue) {
         object.Fail("max", "must be above min");
     }
-    element.value = object.ReadFloatInRange("value", element.minValue, element.maxValue);
+    element.value = object.ReadFloat("value", {element.minValue, element.maxValue});
     Optional(object, "fillSprite", element.fillSprite);
     Optional(object, "fillColor", element.fillColor);
     if (object.Has("fillPadding")) {
-        element.fillPadding = object.ReadFloatAtLeast("fillPadding", 0.0f);
+        element.fillPadding = object.ReadFloat("fillPadding", engine::AtLeast(0.0f));
     }
     Optional(object, "handleSprite", element.handleSprite);
     Optional(object, "handleSize", element.handleSize);
@@ -152,7 +153,7 @@ ElementLayout ElementLayout::Read(const engine::ContentObject& object) {
             ReadSlider(object, element);
             break;
         case Kind::Popup:
-            element.duration = object.ReadFloatAtLeast("duration", 0.0f);
+            element.duration = object.ReadFloat("duration", engine::AtLeast(0.0f));
             element.animations = object.ReadText("animations");
             break;
         case Kind::Group:
@@ -161,7 +162,8 @@ ElementLayout ElementLayout::Read(const engine::ContentObject& object) {
     }
 
     if (object.Has("children")) {
-        for (const engine::ContentObject& child : object.ReadObjectArray("children")) {
+        for (const engine::ContentObject& child :
+             object.ReadObjectArray("children", {0, ContentLimits::kMaxListEntries})) {
             element.children.push_back(Read(child));
         }
     }

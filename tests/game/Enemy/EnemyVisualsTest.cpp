@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,35 @@ TEST(EnemyVisualsContentTest, AnAnimationNameTheSkeletonLacksStopsLoading) {
     EXPECT_NE(settings.Error().find("moveUpAnimation names no animation of skeleton Enemy"),
               std::string::npos)
         << settings.Error();
+}
+
+// The walk's reference speed and base speed have a default of 1 (as the hit colour has red):
+// left out of the shipped file they read as 1; written, as written.
+TEST(EnemyVisualsContentTest, TheWalkSpeedsWithADefaultMayBeLeftOut) {
+    const engine::SpriteCatalog sprites = GameSprites();
+    auto skeleton = engine::skeleton::SkeletonData::Load(
+        std::string(TIERFALL_CONTENT_DIR) + "/skeletons/Enemy.json", sprites);
+    ASSERT_TRUE(skeleton.Ok()) << skeleton.Error();
+    std::ifstream shipped(std::string(TIERFALL_CONTENT_DIR) +
+                          "/settings/EnemyAnimationSettings.json");
+    nlohmann::json json = nlohmann::json::parse(shipped, nullptr, true, true);
+    const float reference = json["animationReferenceSpeed"];
+    ASSERT_NE(reference, 1.0f) << "the shipped value must differ from the default to tell them";
+    const std::string file = ::testing::TempDir() + "EnemyAnimationSettingsDefaults.json";
+    std::ofstream(file, std::ios::trunc) << json.dump();
+    auto written = EnemyAnimationSettings::Load(file, *skeleton.Value());
+    ASSERT_TRUE(written.Ok()) << written.Error();
+    EXPECT_EQ(written.Value().animationReferenceSpeed, reference);
+
+    json.erase("animationReferenceSpeed");
+    json.erase("animationBaseSpeed");
+    json.erase("hitColor");
+    std::ofstream(file, std::ios::trunc) << json.dump();
+    auto defaults = EnemyAnimationSettings::Load(file, *skeleton.Value());
+    ASSERT_TRUE(defaults.Ok()) << defaults.Error();
+    EXPECT_EQ(defaults.Value().animationReferenceSpeed, 1.0f);
+    EXPECT_EQ(defaults.Value().animationBaseSpeed, 1.0f);
+    EXPECT_EQ(defaults.Value().hitColor, (engine::Color{1.0f, 0.0f, 0.0f, 1.0f}));
 }
 
 // The pool's enemies dressed as the game dresses them: the components meet through the
