@@ -30,7 +30,8 @@ void ReadTestComponents(const engine::ContentObject& root, ViewsLayout& layout) 
         {"SetActiveOnCheats", Kind::SetActiveOnCheats},
         {"TowerSwiper", Kind::TowerSwiper},
         {"WaveSwiper", Kind::WaveSwiper}};
-    for (const engine::ContentObject& entry : root.ReadObjectArray("testComponents")) {
+    for (const engine::ContentObject& entry :
+         root.ReadObjectArray("testComponents", {0, ContentLimits::kMaxListEntries})) {
         ViewsLayout::TestComponent component;
         component.object = entry.ReadText("object");
         const std::string kind = entry.ReadText("component");
@@ -94,7 +95,8 @@ Result Parse(const engine::ContentReader& reader, const std::filesystem::path& c
         CollectPopupAnimations(*layout.popup, animationNames);
     }
     if (root.Has("hud")) {
-        for (const engine::ContentObject& entry : root.ReadObjectArray("hud")) {
+        for (const engine::ContentObject& entry :
+             root.ReadObjectArray("hud", {0, ContentLimits::kMaxListEntries})) {
             layout.hud.push_back(ElementLayout::Read(entry));
         }
     }

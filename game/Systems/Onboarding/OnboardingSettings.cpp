@@ -2,16 +2,17 @@
 
 #include "engine/content/ContentReader.h"
 #include "engine/tween/EaseContent.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace {
 
 float ReadSeconds(const engine::ContentObject& object, std::string_view field) {
-    return object.ReadFloatAtLeast(field, 0.0f);
+    return object.ReadFloat(field, engine::AtLeast(0.0f));
 }
 
 // A slot ID of the board; one outside it would leave the script pointing at nothing.
 int ReadSlot(const engine::ContentObject& object, std::string_view field, int slotCount) {
-    const int id = object.ReadIntAtLeast(field, 0);
+    const int id = object.ReadInt(field, engine::AtLeast(0));
     if (!object.Failed() && id >= slotCount) {
         object.Fail(field, "must name a slot of the board (0 to " + std::to_string(slotCount - 1) +
                                "), got " + std::to_string(id));
@@ -83,7 +84,7 @@ OnboardingSpotlightSettings ReadSpotlight(const engine::ContentObject& object) {
     s.hideDuration = ReadSeconds(object, "hideDuration");
     s.showEasing = engine::ReadEase(object, "showEasing", s.showEasing);
     s.hideEasing = engine::ReadEase(object, "hideEasing", s.hideEasing);
-    s.alpha = object.ReadFloatInRange("alpha", 0.0f, 1.0f);
+    s.alpha = object.ReadFloat("alpha", {0.0f, 1.0f});
     return s;
 }
 
@@ -101,7 +102,7 @@ TutorialTextSettings ReadText(const engine::ContentObject& object) {
     s.term = object.ReadText("term");
     s.position = object.ReadVector2("position");
     s.size = object.ReadVector2("size");
-    s.fontSize = object.ReadFloatAtLeast("fontSize", 1.0f);
+    s.fontSize = object.ReadFloat("fontSize", {1.0f, ContentLimits::kMaxFontSize});
     // The grow and fade keep their defaults unless the designers set them.
     if (object.Has("delay")) {
         s.delay = ReadSeconds(object, "delay");
