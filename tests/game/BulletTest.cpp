@@ -197,7 +197,7 @@ TEST_F(BulletLibraryTest, ABadKindStopsTheLoadWithOneLineNamingIt) {
          "unknown sound \"Boom\""},
         {R"({"poolSize": 100, "bullets": [{"name": "A", "sprite": "a"}]})", "speed"},
         {R"({"poolSize": 0, "bullets": [{"name": "A", "sprite": "a", "speed": 1}]})",
-         "poolSize must be at least 1"},
+         "poolSize must be between 1 and 1000, got 0"},
         {R"({"bullets": [{"name": "A", "sprite": "a", "speed": 1}]})", "poolSize"},
     };
     for (const Case& c : cases) {
