@@ -11,9 +11,11 @@
 #include "game/Slot/SlotController.h"
 #include "game/Slot/SlotManager.h"
 #include "game/Systems/Onboarding/OnboardingManager.h"
+#include "game/Systems/Reward/RewardController.h"
 #include "game/Systems/WaveManager.h"
 #include "game/Tower/TowerController.h"
 #include "game/Tower/TowerManager.h"
+#include "game/UI/UIManager.h"
 
 RunReport RunReport::Collect(engine::Runtime& runtime, uint64_t seed, bool gameSceneLoaded) {
     RunReport report;
@@ -69,6 +71,9 @@ void RunReport::CollectBoard(RunReport& report) {
         report.plotPrice = slots->SlotPrice();
         report.plotsBought = slots->PlotsBought();
     }
+    if (const UIManager* ui = UIManager::Instance(); ui && ui->GetRewardController()) {
+        report.rewardsCollected = ui->GetRewardController()->RewardsCollected();
+    }
     if (const BulletManager* bullets = BulletManager::Instance()) {
         report.bulletsFired = bullets->BulletsFired();
     }
@@ -109,6 +114,7 @@ std::string RunReport::ToJson() const {
     json["bulletsFired"] = bulletsFired;
     json["onboardingCompletedAt"] =
         onboardingCompletedAt ? nlohmann::ordered_json(*onboardingCompletedAt) : nullptr;
+    json["rewardsCollected"] = rewardsCollected;
     return json.dump(2) + "\n";
 }
 

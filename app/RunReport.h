@@ -49,6 +49,7 @@ struct RunReport {
     int towersTrashed = 0;
     int plotsBought = 0;
     int bulletsFired = 0;
+    int rewardsCollected = 0;
     // Game seconds at which the guided first play was completed during the run; none when the
     // run did not complete it (it was done before, or is still going on).
     std::optional<double> onboardingCompletedAt;

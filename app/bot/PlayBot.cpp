@@ -10,6 +10,7 @@
 #include "game/Slot/SlotManager.h"
 #include "game/Systems/Onboarding/OnboardingManager.h"
 #include "game/Systems/Onboarding/OnboardingPointer.h"
+#include "game/Systems/Reward/RewardController.h"
 #include "game/Tower/TowerController.h"
 #include "game/Tower/TowerDragger.h"
 #include "game/Tower/TowerManager.h"
@@ -80,7 +81,7 @@ bool PlayBot::Decide() {
     if (bool acted = false; FollowTheHand(acted)) {
         return acted;
     }
-    if (OpenABox() || MergeTwoTowers() || BringATowerOntoTheField()) {
+    if (CollectTheReward() || OpenABox() || MergeTwoTowers() || BringATowerOntoTheField()) {
         return true;
     }
     // Room first when the playfield is full: the bot saves up for the plot and buys towers only
@@ -193,6 +194,16 @@ bool PlayBot::BringATowerOntoTheField() {
         }
     }
     return false;
+}
+
+bool PlayBot::CollectTheReward() {
+    UIManager* ui = UIManager::Instance();
+    Systems::Reward::RewardController* reward = ui != nullptr ? ui->GetRewardController() : nullptr;
+    if (reward == nullptr || !reward->IsReady()) {
+        return false;
+    }
+    Tap(WorldOf(reward->GetTransform()));
+    return true;
 }
 
 bool PlayBot::BuyATower() {

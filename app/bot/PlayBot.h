@@ -1,6 +1,7 @@
 // A player's finger for headless runs (`tierfall run --bot`): a few times a second it looks at
-// the board and does the one thing a sensible player would do next — open a box, merge two
-// towers of the same tier, bring a parked tower onto the playfield, buy a tower, buy a plot —
+// the board and does the one thing a sensible player would do next — collect the timed reward,
+// open a box, merge two towers of the same tier, bring a parked tower onto the playfield, buy a
+// tower, buy a plot —
 // always through the event system at world points, exactly as a finger on the window would.
 // It reads the game's state but never changes it directly, so what it plays is what a player
 // could play, and a run with the same seed plays the same game. While the onboarding leads a
@@ -42,6 +43,8 @@ private:
     // While a script of the onboarding runs: tap or drag where the hand shows; nothing while it
     // shows nothing. False when no script runs.
     bool FollowTheHand(bool& acted);
+    // Free coins: taken whenever the timed reward is ready.
+    bool CollectTheReward();
     bool OpenABox();
     bool MergeTwoTowers();
     bool BringATowerOntoTheField();

@@ -159,6 +159,12 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
         return engine::ContentResult<GameContent>::Failure(starter.Error());
     }
     content.starter = std::move(starter.Value());
+    engine::ContentResult<Systems::Reward::RewardSettings> reward =
+        Systems::Reward::RewardSettings::Load(directory, content.sounds);
+    if (!reward.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(reward.Error());
+    }
+    content.reward = std::move(reward.Value());
     engine::ContentResult<TimerSettings> timing = TimerSettings::Load(directory);
     if (!timing.Ok()) {
         return engine::ContentResult<GameContent>::Failure(timing.Error());

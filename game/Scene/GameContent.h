@@ -22,6 +22,7 @@
 #include "game/Systems/LoadManager.h"
 #include "game/Systems/LoadingScreenSettings.h"
 #include "game/Systems/Onboarding/OnboardingSettings.h"
+#include "game/Systems/Reward/RewardSettings.h"
 #include "game/Systems/TimerSettings.h"
 #include "game/Systems/WaveManager.h"
 #include "game/Tools/CameraScaler.h"
@@ -69,6 +70,7 @@ struct GameContent {
     UI::Buttons::BuyTowerButtonLayout buyTowerButton;
     UI::Indicator::IndicatorSettings indicator;
     UI::Starter::WaveStarterSettings starter;
+    Systems::Reward::RewardSettings reward;
     TimerSettings timing;
     WaveManager::Settings waveManager;
     WaveBannerSounds waveBannerSounds;

@@ -35,6 +35,7 @@
 #include "game/Systems/LoadingScreen.h"
 #include "game/Systems/Onboarding/OnboardingManager.h"
 #include "game/Systems/PathManager.h"
+#include "game/Systems/Reward/RewardBuilder.h"
 #include "game/Systems/ScriptLoader.h"
 #include "game/Systems/TimeManager.h"
 #include "game/Systems/WaveManager.h"
@@ -187,6 +188,9 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
     if (engine::SceneObject* moneyPanel = canvasObject.Find("Money Counter")) {
         UI::MoneyCounter::Create(*moneyPanel, content_.money, sprites_);
     }
+    // The timed reward below the money counter; hidden until its wave.
+    Systems::Reward::RewardBuilder(content_.reward, content_.buttons, sprites_)
+        .Build(*canvasObject.Find("HUD"), Systems::Reward::RewardBuilder::FeedFromManagers());
     // The wave indicator in the top band's wave frame, and the wave starter over the playfield.
     if (engine::SceneObject* waveFrame = canvasObject.Find("Wave Indicator")) {
         UI::Indicator::WaveIndicatorBuilder(content_.indicator, content_.timing, sprites_)
@@ -246,6 +250,7 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
                  canvas != nullptr ? ViewsBuilder::FindPopup(*canvas) : nullptr);
              if (canvas != nullptr) {
                  ui.SetBuyTowerButton(UI::Buttons::BuyTowerButtonBuilder::Find(*canvas));
+                 ui.SetRewardController(Systems::Reward::RewardBuilder::Find(*canvas));
                  if (engine::SceneObject* hud = canvas->Find("HUD")) {
                      ui.SetTestComponents(
                          TestToolsBuilder(builder.content_.views, builder.content_.buttons)

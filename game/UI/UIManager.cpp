@@ -1,5 +1,6 @@
 #include "game/UI/UIManager.h"
 
+#include "game/Systems/Reward/RewardController.h"
 #include "game/Systems/Testing/ITestComponent.h"
 #include "game/UI/Buttons/BuyTowerButton.h"
 #include "game/UI/Popup.h"
@@ -13,13 +14,16 @@ UIManager::~UIManager() {
 
 void UIManager::Initialize() {
     instance_ = this;
-    // In this order: the buy button, the bin, then the developer tools. The popup starts hidden
-    // (its first Show brings it in): the buy button that owns it hides it as it initializes, and
-    // a HUD without one hides it here.
+    // In this order: the buy button, the reward, the bin, then the developer tools. The popup
+    // starts hidden (its first Show brings it in): the buy button that owns it hides it as it
+    // initializes, and a HUD without one hides it here.
     if (buyTowerButton_ != nullptr) {
         buyTowerButton_->Initialize();
     } else if (popup_ != nullptr) {
         popup_->Initialize();
+    }
+    if (rewardController_ != nullptr) {
+        rewardController_->Initialize();
     }
     if (trash_ != nullptr) {
         trash_->Initialize();

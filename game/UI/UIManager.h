@@ -15,6 +15,10 @@ namespace UI::Buttons {
 class BuyTowerButton;
 }
 
+namespace Systems::Reward {
+class RewardController;
+}
+
 class UIManager : public Manager {
 public:
     explicit UIManager(Popup* popup) : popup_(popup) {}
@@ -34,6 +38,12 @@ public:
     // which initializes it.
     UI::Buttons::BuyTowerButton* GetBuyTowerButton() const { return buyTowerButton_; }
     void SetBuyTowerButton(UI::Buttons::BuyTowerButton* button) { buyTowerButton_ = button; }
+    // The HUD's timed reward, or nullptr when the scene has none. Set before Initialize, which
+    // initializes it.
+    Systems::Reward::RewardController* GetRewardController() const { return rewardController_; }
+    void SetRewardController(Systems::Reward::RewardController* reward) {
+        rewardController_ = reward;
+    }
     // The designers' list of developer tools, initialized last; each shows itself only in a
     // cheats build.
     void SetTestComponents(std::vector<ITestComponent*> components) {
@@ -46,5 +56,6 @@ private:
     Popup* popup_;
     Trash* trash_ = nullptr;
     UI::Buttons::BuyTowerButton* buyTowerButton_ = nullptr;
+    Systems::Reward::RewardController* rewardController_ = nullptr;
     std::vector<ITestComponent*> testComponents_;
 };
