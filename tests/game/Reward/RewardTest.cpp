@@ -132,8 +132,8 @@ struct RewardGame : MoneyFixture {
     void Tap() {
         const engine::PointerEventData data{};
         Button().OnPointerDown(data);
-        Button().OnPointerClick(data);
         Button().OnPointerUp(data);
+        Button().OnPointerClick(data);
         RunSeconds(1.0f);
     }
     void Minutes(int minutes) {
