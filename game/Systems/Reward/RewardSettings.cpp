@@ -4,8 +4,16 @@
 
 #include "engine/content/ContentReader.h"
 #include "game/Audio/SoundLibrary.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace Systems::Reward {
+
+namespace {
+
+// A week: a longer cooldown reads as a typing slip rather than a design.
+constexpr int kMaxCooldownMinutes = 7 * 24 * 60;
+
+}  // namespace
 
 float RewardSettings::GetMultiplier(int wave) const {
     const float span = static_cast<float>(targetWave) - showAtWave;
@@ -21,25 +29,28 @@ engine::ContentResult<RewardSettings> RewardSettings::Load(
         engine::ContentReader::Open(contentDirectory / "settings" / "RewardSettings.json");
     const engine::ContentObject root = reader.Root();
     RewardSettings s;
-    s.showAtWave = root.ReadFloatAtLeast("showAtWave", 0.0f);
-    s.showDelay = root.ReadFloatAtLeast("showDelay", 0.0f);
-    s.refreshRate = root.ReadFloatAtLeast("refreshRate", 0.01f);
-    s.multiplierFrom = root.ReadFloatAtLeast("multiplierFrom", 0.0f);
-    s.multiplierTo = root.ReadFloatAtLeast("multiplierTo", 0.0f);
-    s.targetWave = root.ReadInt("targetWave");
+    s.showAtWave =
+        root.ReadFloat("showAtWave", {0.0f, static_cast<float>(ContentLimits::kMaxWave)});
+    s.showDelay = root.ReadFloat("showDelay", engine::AtLeast(0.0f));
+    s.refreshRate = root.ReadFloat("refreshRate", {0.01f, ContentLimits::kMaxInterval});
+    s.multiplierFrom = root.ReadFloat("multiplierFrom", {0.0f, ContentLimits::kMaxFactor});
+    s.multiplierTo = root.ReadFloat("multiplierTo", {0.0f, ContentLimits::kMaxFactor});
+    s.targetWave = root.ReadInt("targetWave", {0, ContentLimits::kMaxWave});
     if (!root.Failed() && static_cast<float>(s.targetWave) < s.showAtWave) {
         root.Fail("targetWave", "must not come before showAtWave");
     }
-    s.firstCooldown = root.ReadIntAtLeast("firstCooldown", 1);
-    s.nextCooldown = root.ReadIntAtLeast("nextCooldown", 1);
-    s.repeatInDays = root.ReadIntAtLeast("repeatInDays", 0);
-    s.repeatInHours = root.ReadIntAtLeast("repeatInHours", 0);
+    s.firstCooldown = root.ReadInt("firstCooldown", {1, kMaxCooldownMinutes});
+    s.nextCooldown = root.ReadInt("nextCooldown", {1, kMaxCooldownMinutes});
+    s.repeatInDays = root.ReadInt("repeatInDays", {0, 365});
+    s.repeatInHours = root.ReadInt("repeatInHours", {0, 23});
     const engine::ContentObject button = root.ReadObject("button");
-    s.scaleMultiplier = button.ReadFloat("scaleMultiplier");
-    s.scaleDuration = button.ReadFloatAtLeast("scaleDuration", 0.0f);
-    s.collectScaleMultiplier = button.ReadFloat("collectScaleMultiplier");
-    s.collectScaleDuration = button.ReadFloatAtLeast("collectScaleDuration", 0.0f);
-    s.disabledClickScale = button.ReadFloat("disabledClickScale");
+    s.scaleMultiplier = button.ReadFloat("scaleMultiplier", {0.0f, ContentLimits::kMaxScale});
+    s.scaleDuration = button.ReadFloat("scaleDuration", {0.0f, ContentLimits::kMaxInterval});
+    s.collectScaleMultiplier =
+        button.ReadFloat("collectScaleMultiplier", {0.0f, ContentLimits::kMaxScale});
+    s.collectScaleDuration =
+        button.ReadFloat("collectScaleDuration", {0.0f, ContentLimits::kMaxInterval});
+    s.disabledClickScale = button.ReadFloat("disabledClickScale", {0.0f, ContentLimits::kMaxScale});
     s.highlightSound = sounds.Read(button, "highlightSound");
     s.collectSound = sounds.Read(button, "collectSound");
     s.disabledSound = sounds.Read(button, "disabledSound");

@@ -57,8 +57,8 @@ struct RewardSettings {
     // multiplierTo at targetWave, held at the ends.
     float GetMultiplier(int wave) const;
 
-    // Cooldowns under one minute are refused (a reward every frame), and so is a targetWave
-    // before showAtWave (the multiplier would fall as the waves go on).
+    // Cooldowns under one minute or over a week are refused (a reward every frame, or never),
+    // and so is a targetWave before showAtWave (the multiplier would fall as the waves go on).
     static engine::ContentResult<RewardSettings> Load(const std::filesystem::path& contentDirectory,
                                                       const SoundLibrary& sounds);
 
