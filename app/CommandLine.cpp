@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdio>
+#include <ctime>
 #include <map>
 #include <set>
 
@@ -13,10 +15,10 @@ const std::map<std::string, std::set<std::string>>& AllowedOptions() {
           "--stats-log"}},
         {"run",
          {"--seconds", "--seed", "--save-dir", "--report", "--content", "--cheats", "--open-view",
-          "--bot"}},
+          "--bot", "--clock"}},
         {"screenshot",
          {"--seconds", "--out", "--seed", "--save-dir", "--content", "--cheats", "--open-view",
-          "--bot"}},
+          "--bot", "--clock"}},
         {"balance", {"--waves", "--content"}},
     };
     return allowed;
@@ -31,6 +33,35 @@ bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// "YYYY-MM-DD HH:MM:SS" as a time of the local wall clock; a date that does not exist (the 30th
+// of February) is refused rather than carried into the next month.
+bool ParseClock(const std::string& text, std::chrono::system_clock::time_point& out) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    int consumed = 0;
+    if (text.size() != 19 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &year, &month, &day, &hour, &minute,
+                    &second, &consumed) != 6 ||
+        consumed != 19) {
+        return false;
+    }
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const std::tm asked = local;
+    const std::time_t seconds = std::mktime(&local);
+    if (seconds == static_cast<std::time_t>(-1) || hour > 23 || minute > 59 || second > 59 ||
+        local.tm_mday != asked.tm_mday || local.tm_mon != asked.tm_mon) {
+        return false;
+    }
+    out = std::chrono::system_clock::from_time_t(seconds);
+    return true;
 }
 
 }  // namespace
@@ -79,6 +110,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             line.stats = true;
         } else if (option == "--open-view") {
             line.openView = value;
+        } else if (option == "--clock") {
+            std::chrono::system_clock::time_point start;
+            ok = ParseClock(value, start);
+            line.clock = start;
         } else if (option == "--seed") {
             ok = ParseNumber(value, line.seed);
         } else if (option == "--seconds") {
@@ -102,13 +137,17 @@ std::string UsageText(const std::string& command) {
     if (command == "run") {
         return "usage: tierfall run --seconds S [--seed N] [--save-dir DIR] [--report FILE.json]\n"
                "                    [--content DIR] [--cheats] [--bot]\n"
+               "                    [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
                "Runs the game headless at a fixed 1/60 s step for S game seconds and writes a\n"
                "JSON report of the run. --bot lets a playing bot buy, open, place and merge\n"
-               "towers and buy plots through the same input a finger gives.\n";
+               "towers and buy plots through the same input a finger gives. --clock starts the\n"
+               "local wall clock (the reward's cooldowns) there and runs it with the run's\n"
+               "seconds; without it the real clock.\n";
     }
     if (command == "screenshot") {
         return "usage: tierfall screenshot --seconds S --out FILE.png [--seed N] [--save-dir DIR]\n"
                "                           [--content DIR] [--cheats] [--bot]\n"
+               "                           [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
                "Runs S game seconds headless (played by the bot with --bot) and writes the frame\n"
                "as a PNG; needs no display.\n";
     }

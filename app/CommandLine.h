@@ -2,6 +2,7 @@
 // --options. Each command says which options it takes; anything else is an error with one line.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ struct CommandLine {
     bool cheats = false;
     // run and screenshot: the playing bot plays the game.
     bool bot = false;
+    // run and screenshot: where the local wall clock starts (--clock "YYYY-MM-DD HH:MM:SS"); it
+    // then advances with the run's real-time seconds, so a seed and a clock give one run. None:
+    // the real clock.
+    std::optional<std::chrono::system_clock::time_point> clock;
     // play: frame figures in the window's corner, and each second's also into statsLog.
     bool stats = false;
     std::string statsLog;

@@ -64,12 +64,16 @@ int RunHeadless(const CommandLine& line) {
     if (!app) {
         return Fail(error);
     }
-    app->Start();
     std::optional<PlayBot> bot;
     if (line.bot) {
         bot.emplace(app->Runtime());
     }
-    HeadlessRunner(*app, bot ? &*bot : nullptr).Run(line.seconds);
+    HeadlessRunner runner(*app, bot ? &*bot : nullptr);
+    if (line.clock) {
+        runner.StartWallClockAt(*line.clock);
+    }
+    app->Start();
+    runner.Run(line.seconds);
     RunReport report = RunReport::Collect(app->Runtime(), line.seed, app->GameSceneStarted());
     if (!line.reportPath.empty() && !report.Write(line.reportPath, &error)) {
         return Fail(error);
@@ -111,12 +115,16 @@ int RunScreenshot(const CommandLine& line) {
             !texts.Open(&error)) {
             code = Fail(error);
         } else {
-            app->Start();
             std::optional<PlayBot> bot;
             if (line.bot) {
                 bot.emplace(app->Runtime());
             }
-            HeadlessRunner(*app, bot ? &*bot : nullptr).Run(line.seconds);
+            HeadlessRunner runner(*app, bot ? &*bot : nullptr);
+            if (line.clock) {
+                runner.StartWallClockAt(*line.clock);
+            }
+            app->Start();
+            runner.Run(line.seconds);
             if (!app::RenderFrameToPng(app->Runtime(), sprites, texts, kWidth, kHeight,
                                        line.outPath, &error)) {
                 code = Fail(error);

@@ -2,6 +2,9 @@
 // same seed on every machine.
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 #include "app/GameApp.h"
 
 class PlayBot;
@@ -15,8 +18,12 @@ public:
     // Steps frames until `seconds` of real (unscaled) time have passed; the game's own clock may
     // run slower while it is paused.
     void Run(double seconds);
+    // From now on the local wall clock reads `start` plus the run's real-time seconds.
+    void StartWallClockAt(std::chrono::system_clock::time_point start);
 
 private:
     GameApp& app_;
     PlayBot* bot_;
+    std::optional<std::chrono::system_clock::time_point> clockStart_;
+    double clockBase_ = 0.0;
 };

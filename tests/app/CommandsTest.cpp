@@ -95,6 +95,35 @@ TEST(CommandsTest, RunWritesAReportOfFramesAndGameSeconds) {
     EXPECT_EQ(json["gameSceneLoaded"], true);
 }
 
+// The bot collects the reward at its wave; with the wall clock pinned at the start, its cooldown
+// end is that clock plus the run's seconds and the first cooldown, and two runs report alike.
+TEST(CommandsTest, APinnedClockMakesTheRewardsCooldownPartOfTheRun) {
+    std::string reports[2];
+    std::string timerEnds[2];
+    for (int i = 0; i < 2; ++i) {
+        TempDir save;
+        const fs::path report = save.Path() / "r.json";
+        Outcome run = RunTierfall(
+            "run --seconds 240 --bot --seed 5 --clock \"2026-01-01 12:00:00\""
+            " --save-dir " +
+            save.Path().string() + " --report " + report.string());
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        std::ifstream in(report);
+        std::stringstream text;
+        text << in.rdbuf();
+        reports[i] = text.str();
+        timerEnds[i] = QueryStore(save.Path() / "prefs.sqlite3",
+                                  "SELECT value FROM prefs WHERE key = 'RewardTimerEnd'");
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_EQ(timerEnds[0], timerEnds[1]);
+    nlohmann::json json = nlohmann::json::parse(reports[0], nullptr, false);
+    ASSERT_FALSE(json.is_discarded());
+    EXPECT_GE(json["rewardsCollected"].get<int>(), 1);
+    // Collected within the run's four minutes, plus the first cooldown's five.
+    EXPECT_TRUE(timerEnds[0].starts_with("01/01/2026 12:0")) << timerEnds[0];
+}
+
 TEST(CommandsTest, BadContentAndBadArgumentsStopWithOneClearLine) {
     TempDir dir;
     fs::copy(TIERFALL_CONTENT_DIR, dir.Path() / "content", fs::copy_options::recursive);
@@ -114,6 +143,8 @@ TEST(CommandsTest, BadContentAndBadArgumentsStopWithOneClearLine) {
         {"run", "--seconds is required", 1},
         {"run --seconds abc", "bad value \"abc\" for --seconds", 2},
         {"run --frames 3", "unknown option \"--frames\"", 2},
+        {"run --seconds 1 --clock \"2026-02-30 12:00:00\"", "bad value", 2},
+        {"run --seconds 1 --clock 2026-01-01", "bad value \"2026-01-01\" for --clock", 2},
         {"dance", "unknown command \"dance\"", 2},
     };
     for (const Case& c : cases) {
