@@ -8,6 +8,9 @@
 #include "game/Coins/MoneyManager.h"
 #include "game/Drops/DropController.h"
 #include "game/Drops/DropManager.h"
+#include "game/Enemy/EnemyManager.h"
+#include "game/Powerups/PowerupController.h"
+#include "game/Powerups/PowerupManager.h"
 #include "game/Slot/SlotController.h"
 #include "game/Slot/SlotManager.h"
 #include "game/Systems/Onboarding/OnboardingManager.h"
@@ -76,6 +79,19 @@ void RunReport::CollectBoard(RunReport& report) {
     }
     if (const BulletManager* bullets = BulletManager::Instance()) {
         report.bulletsFired = bullets->BulletsFired();
+        report.poweredBullets = bullets->PoweredBullets();
+    }
+    if (const EnemyManager* enemies = EnemyManager::Instance()) {
+        const EnemyManager::EffectHits& hits = enemies->GetEffectHits();
+        report.effectHits = {hits.poison, hits.freeze, hits.areaDamage};
+    }
+    if (const Powerups::PowerupManager* powerups = Powerups::PowerupManager::Instance()) {
+        for (const Powerups::PowerupController* powerup : powerups->ActivePowerups()) {
+            report.powerups.push_back({static_cast<int>(powerup->Type()),
+                                       powerup->Slot() != nullptr ? powerup->Slot()->ID() : -1});
+        }
+        report.powerupBoxesDropped = powerups->BoxesDropped();
+        report.powerupsPlaced = powerups->PowerupsPlaced();
     }
 }
 
@@ -115,6 +131,16 @@ std::string RunReport::ToJson() const {
     json["onboardingCompletedAt"] =
         onboardingCompletedAt ? nlohmann::ordered_json(*onboardingCompletedAt) : nullptr;
     json["rewardsCollected"] = rewardsCollected;
+    json["poweredBullets"] = poweredBullets;
+    json["effectHits"] = {{"poison", effectHits.poison},
+                          {"freeze", effectHits.freeze},
+                          {"areaDamage", effectHits.areaDamage}};
+    json["powerupBoxesDropped"] = powerupBoxesDropped;
+    json["powerups"] = nlohmann::ordered_json::array();
+    for (const Powerup& powerup : powerups) {
+        json["powerups"].push_back({{"type", powerup.type}, {"slot", powerup.slot}});
+    }
+    json["powerupsPlaced"] = powerupsPlaced;
     return json.dump(2) + "\n";
 }
 

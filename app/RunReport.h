@@ -53,6 +53,23 @@ struct RunReport {
     // Game seconds at which the guided first play was completed during the run; none when the
     // run did not complete it (it was done before, or is still going on).
     std::optional<double> onboardingCompletedAt;
+    // Powerups: the bullets fired that carried one, the hits enemies took of each kind, the
+    // boxes unlocked, the powerups on the board (type value and slot ID, in spawn order) and
+    // the drags that put a powerup in another slot.
+    int poweredBullets = 0;
+    struct EffectHits {
+        int poison = 0;
+        int freeze = 0;
+        int areaDamage = 0;
+    };
+    EffectHits effectHits;
+    int powerupBoxesDropped = 0;
+    struct Powerup {
+        int type = 0;
+        int slot = 0;
+    };
+    std::vector<Powerup> powerups;
+    int powerupsPlaced = 0;
 
     static RunReport Collect(engine::Runtime& runtime, uint64_t seed, bool gameSceneLoaded);
     std::string ToJson() const;

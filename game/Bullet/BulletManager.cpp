@@ -48,6 +48,9 @@ BulletController* BulletManager::SpawnBullet(const BulletSetup& bulletSetup,
     poolHead_ = (poolHead_ + 1) % poolSize_;
     --poolCount_;
     ++bulletsFired_;
+    if (powerup != Powerups::PowerupType::None) {
+        ++poweredBullets_;
+    }
     bullet->Activate(bulletSetup, position, scale, target, powerup, damage);
     return bullet;
 }

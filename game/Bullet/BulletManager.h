@@ -50,6 +50,8 @@ public:
     int PoolSize() const { return poolSize_; }
     // Bullets lent out since the game started, for the run report.
     int BulletsFired() const { return bulletsFired_; }
+    // Of those, the bullets that carried a powerup.
+    int PoweredBullets() const { return poweredBullets_; }
     // Every bullet of the pool in creation order, in flight or not.
     const std::vector<BulletController*>& AllBullets() const { return allBullets_; }
 
@@ -68,4 +70,5 @@ private:
     int poolHead_ = 0;
     int poolCount_ = 0;
     int bulletsFired_ = 0;
+    int poweredBullets_ = 0;
 };

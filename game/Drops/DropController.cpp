@@ -12,6 +12,7 @@
 #include "game/Audio/AudioManager.h"
 #include "game/Drops/DropManager.h"
 #include "game/Drops/DropSettings.h"
+#include "game/Powerups/PowerupManager.h"
 #include "game/Slot/SlotManager.h"
 #include "game/Systems/InputManager.h"
 #include "game/Tower/TowerManager.h"
@@ -164,7 +165,9 @@ void DropController::OnClickConfirmed() {
     isClickable_ = false;
     isFalling_ = false;
     if (type_ == DropType::Powerup) {
-        DropManager::OnPowerupDropOpened.Raise(parts_.itemPoint, powerupType_);
+        if (Powerups::PowerupManager* powerups = Powerups::PowerupManager::Instance()) {
+            powerups->SpawnPowerupFromDrop(*parts_.itemPoint, powerupType_, *settings_);
+        }
     } else if (TowerManager* towers = TowerManager::Instance();
                towers != nullptr && towerStats_ != nullptr) {
         towers->SpawnTowerFromDrop(*parts_.itemPoint, *towerStats_, *settings_);

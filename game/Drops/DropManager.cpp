@@ -11,8 +11,10 @@
 #include "game/Drops/DropController.h"
 #include "game/Drops/DropSettings.h"
 #include "game/Drops/DropType.h"
+#include "game/Powerups/PowerupManager.h"
 #include "game/Slot/SlotManager.h"
 #include "game/Systems/InputManager.h"
+#include "game/Systems/Onboarding/OnboardingManager.h"
 #include "game/Systems/PathManager.h"
 #include "game/Tower/TowerManager.h"
 
@@ -53,6 +55,7 @@ void DropManager::Initialize() {
     instance_ = this;
     minDistance_ = PathManager::DropStartDistance();
     maxDistance_ = PathManager::DropEndDistance();
+    onboardingDistance_ = PathManager::DropOnboardingDistance();
     SetSpawnOffset();
     CreateDrops();
 }
@@ -78,7 +81,11 @@ void DropManager::SetSpawnOffset() {
 
 void DropManager::CreateDrops() {
     const SlotManager* slots = SlotManager::Instance();
-    poolSize_ = (slots != nullptr ? slots->SlotCount() : 0) + kPowerupDropKinds;
+    // Each entry of the powerups' unlock list drops once, so one box per board slot and one per
+    // powerup never run out.
+    const Powerups::PowerupManager* powerups = Powerups::PowerupManager::Instance();
+    poolSize_ = (slots != nullptr ? slots->SlotCount() : 0) +
+                (powerups != nullptr ? powerups->AllPowerupsCount() : 0);
     dropDict_.reserve(static_cast<size_t>(poolSize_));
     activeDrops_.reserve(static_cast<size_t>(poolSize_));
     for (int i = 0; i < poolSize_; ++i) {
@@ -95,6 +102,15 @@ void DropManager::CreateDrops() {
 engine::Vector3 DropManager::GetRandomTargetPosition() const {
     engine::Random& random = engine::Runtime::Current().GetRandom();
     const float distance = random.Range(minDistance_, maxDistance_);
+    return TargetAt(distance);
+}
+
+engine::Vector3 DropManager::GetOnboardingTargetPosition() const {
+    return TargetAt(onboardingDistance_);
+}
+
+engine::Vector3 DropManager::TargetAt(float distance) const {
+    engine::Random& random = engine::Runtime::Current().GetRandom();
     const float offset = random.Range(-settings_.offsetRange, settings_.offsetRange);
     const engine::PolylinePath& path = PathManager::Path();
     const engine::Vector3 point = path.PointAt(distance) + path.NormalAt(distance) * offset;
@@ -109,7 +125,9 @@ DropController* DropManager::GetNewDrop(engine::Vector3& start, engine::Vector3&
     }
     DropController* drop = dropPool_.front();
     dropPool_.pop_front();
-    target = GetRandomTargetPosition();
+    // While a lesson runs every box lands where the pointer shows it; only the side varies.
+    target =
+        OnboardingManager::IsActive() ? GetOnboardingTargetPosition() : GetRandomTargetPosition();
     start = spawnOffset_ + engine::Vector3{target.x, 0.0f, 0.0f};
     activeDrops_.push_back(drop);
     return drop;

@@ -1,8 +1,8 @@
 // Every drop box of the game: a fixed pool of box objects, where a new box starts and lands
 // beside the path, the spawn events, and the saved list of unopened boxes that fall again after
 // a restart. A system manager, initialized by the boot order after the path, the board
-// (SlotManager) and the tower roster (TowerManager); it restores the saved boxes on its first
-// frame.
+// (SlotManager), the tower roster (TowerManager) and the powerups (PowerupManager); it restores the
+// saved boxes on its first frame.
 //
 // The saved keys belong to this manager alone: "DropCount" is the number of listed boxes of
 // both kinds, "DropType{i}" and "DropData{i}" describe box i in spawn order. Only unopened boxes
@@ -43,20 +43,10 @@ public:
     // Builds one pooled drop object under the parent; the manager names it "Drop (i)".
     using DropTemplate = std::function<DropController&(engine::SceneObject& parent, int index)>;
 
-    // Kinds of powerup that come in a box (every PowerupType but None and Deflect, which is only
-    // a kind of hit): each drops at most once, so the pool holds one box per kind beside one
-    // per board slot.
-    static constexpr int kPowerupDropKinds = 3;
-
     // A box started to fall: raised after the fall began and before the list is saved, also for
     // every box restored at start.
     static inline engine::Event<DropController*> OnTowerDropSpawned;
     static inline engine::Event<DropController*> OnPowerupDropSpawned;
-    // A powerup box opened: its content shows up at the item point and goes to the free powerup
-    // slot. The powerup side (PowerupManager.SpawnPowerupFromDrop) listens and saves the powerup
-    // in its handler, since the box leaves the saved list in the same frame; until it exists
-    // nothing takes the powerup, and the box still goes back to the pool.
-    static inline engine::Event<engine::Transform*, Powerups::PowerupType> OnPowerupDropOpened;
 
     // The popup may be null; the settings must outlive the manager.
     DropManager(DropTemplate dropTemplate, engine::SceneObject& spawnParent, Popup* popup,
@@ -95,6 +85,7 @@ private:
     void SetSpawnOffset();
     void CreateDrops();
     engine::Vector3 GetRandomTargetPosition() const;
+    engine::Vector3 GetOnboardingTargetPosition() const;
     engine::Vector3 TargetAt(float distance) const;
     DropController* GetNewDrop(engine::Vector3& start, engine::Vector3& target);
     void LoadDrops();
@@ -107,6 +98,7 @@ private:
     const DropSettings& settings_;
     float minDistance_ = 0.0f;
     float maxDistance_ = 0.0f;
+    float onboardingDistance_ = 0.0f;
     engine::Vector3 spawnOffset_;
     std::unordered_map<const engine::SceneObject*, DropController*> dropDict_;
     std::vector<DropController*> activeDrops_;

@@ -1,4 +1,5 @@
 #include "game/Enemy/EnemyController.h"
+#include "game/Enemy/EnemyManager.h"
 
 #include <algorithm>
 
@@ -184,6 +185,11 @@ void EnemyController::Hit(double damage, PowerupType effect, bool startPowerup, 
     // Poison ticks and area hits were never expected, so the sum can go below zero and the
     // collider then goes off later than the bullets in flight alone would say.
     expectedDamage_ -= damage;
+    if (effect != PowerupType::None) {
+        if (EnemyManager* manager = EnemyManager::Instance()) {
+            manager->CountEffectHit(effect);
+        }
+    }
     health_.Decrease(damage);
 }
 

@@ -140,3 +140,20 @@ void EnemyManager::ForgetDying(EnemyController& enemy) {
         dying_.erase(it);
     }
 }
+
+void EnemyManager::CountEffectHit(Powerups::PowerupType effect) {
+    switch (effect) {
+        case Powerups::PowerupType::Poison:
+            ++effectHits_.poison;
+            break;
+        case Powerups::PowerupType::Freeze:
+            ++effectHits_.freeze;
+            break;
+        case Powerups::PowerupType::AreaDamage:
+            ++effectHits_.areaDamage;
+            break;
+        case Powerups::PowerupType::None:
+        case Powerups::PowerupType::Deflect:
+            break;
+    }
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "game/Powerups/PowerupType.h"
 #include "game/Systems/Manager.h"
 
 namespace engine {
@@ -62,6 +63,16 @@ public:
     const EnemySettings& Settings() const { return enemySettings_; }
     int PoolSize() const { return static_cast<int>(enemies_.size()); }
     int IdleCount() const { return poolCount_; }
+    // Hits of each powerup's kind that enemies took since the game started (poisoned bullets
+    // and poison ticks, freezing bullets, area hits and the bullets that set them off), for the
+    // run report.
+    struct EffectHits {
+        int poison = 0;
+        int freeze = 0;
+        int areaDamage = 0;
+    };
+    const EffectHits& GetEffectHits() const { return effectHits_; }
+    void CountEffectHit(Powerups::PowerupType effect);
     // Every enemy of the pool in creation order, lent out or not.
     const std::vector<EnemyController*>& Enemies() const { return enemies_; }
 
@@ -85,6 +96,7 @@ private:
     std::vector<EnemyController*> pool_;
     int poolHead_ = 0;
     int poolCount_ = 0;
+    EffectHits effectHits_;
     // Dead enemies still fading out, in the order they died.
     std::vector<EnemyController*> dying_;
     engine::ScopedConnection enemyDeath_;

@@ -1,7 +1,7 @@
-// One powerup on the board: what it carries, the slot it belongs to, and which of its graphics
-// it shows (the icon while it waits in the panel or is held, the plot mark on an empty ground
-// slot, the glow under a tower that is in use). Slots put powerups in and take them out; the
-// powerup roster that spawns, drags and saves them comes with the powerups themselves.
+// One powerup on the board: what it carries, the slot it belongs to and a small state machine
+// (idle, flying from its box, held), with the touch collider off while it flies. PowerupManager
+// creates a fixed set of them and activates one per opened box; slots put powerups in and take
+// them out, the dragger moves them, the animator draws them.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -10,32 +10,71 @@
 
 class SlotController;
 
+namespace engine {
+class Collider2D;
+}
+
+namespace Powerups {
+
+class PowerupAnimator;
+class PowerupDragger;
+struct PowerupSettings;
+
 class PowerupController : public engine::Component {
 public:
-    enum class Graphic { Icon, Plot, Glow };
+    enum class PowerupState { Idle = 0, Animating = 1, Dragging = 2 };
+
+    // The parts of the powerup object; a bare powerup (a slot test's) has none and only keeps
+    // its kind and slot.
+    struct Parts {
+        PowerupDragger* dragger = nullptr;
+        PowerupAnimator* animator = nullptr;
+        engine::Collider2D* touchCollider = nullptr;
+    };
+
+    PowerupController() = default;
+    explicit PowerupController(Parts parts) : parts_(parts) {}
 
     // The powerup was given a new slot.
     engine::Event<SlotController*> OnSlotChanged;
 
-    void Activate(Powerups::PowerupType type) { type_ = type; }
+    // Once, when the manager creates the powerup: the settings go to the animator and dragger.
+    void Initialize(const PowerupSettings& settings);
+    // Taken from the pool as this kind: its pictures, dragging and pick-up allowed, the object
+    // enabled.
+    void Activate(PowerupType type);
+    // Back in the pool: no dragging, no pick-up, the object disabled.
+    void Deactivate();
 
-    Powerups::PowerupType Type() const { return type_; }
+    PowerupType Type() const { return type_; }
+    PowerupState State() const { return state_; }
     SlotController* Slot() const { return slot_; }
-    Graphic ShownGraphic() const { return graphic_; }
+    PowerupDragger* Dragger() const { return parts_.dragger; }
+    PowerupAnimator* Animator() const { return parts_.animator; }
+    engine::Collider2D* TouchCollider() const { return parts_.touchCollider; }
 
-    // Names the slot before the powerup arrives there, so the slot's bookkeeping and the
-    // powerup agree at once.
-    void PresetSlot(SlotController* slot) { slot_ = slot; }
-    // The powerup arrived at its slot.
+    // The powerup takes the slot: drawn on the slot's layer, the roster saved, OnSlotChanged.
     void SetSlot(SlotController* slot);
+    // Names the slot before the powerup arrives there (SlotController::SetPowerup), so the slot's
+    // bookkeeping, the powerup and the saved list agree at once.
+    void PresetSlot(SlotController* slot);
 
-    void ShowIcon() { graphic_ = Graphic::Icon; }
-    // The graphic that fits the slot: the icon in a panel slot, the glow under a tower that
-    // stands still in a ground slot, the plot mark otherwise (no tower, or it is moving).
-    void ShowPlotGraphic();
+    void EnterDragState() { ChangeState(PowerupState::Dragging); }
+    void ExitDragState() { ChangeState(PowerupState::Idle); }
+    void EnterAnimatingState() { ChangeState(PowerupState::Animating); }
+    void ExitAnimatingState() { ChangeState(PowerupState::Idle); }
+
+    // While held, the dragger's step.
+    void Tick() override;
 
 private:
-    Powerups::PowerupType type_ = Powerups::PowerupType::None;
+    void ChangeState(PowerupState newState);
+
+    Parts parts_;
+    PowerupType type_ = PowerupType::None;
+    PowerupState state_ = PowerupState::Idle;
     SlotController* slot_ = nullptr;
-    Graphic graphic_ = Graphic::Icon;
+    const PowerupSettings* settings_ = nullptr;
 };
+
+}  // namespace Powerups

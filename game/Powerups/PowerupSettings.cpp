@@ -29,6 +29,26 @@ engine::ContentResult<PowerupSettings> PowerupSettings::Load(
     settings.damageMultiplier =
         root.ReadFloat("damageMultiplier", {0.0f, ContentLimits::kMaxFactor});
     settings.areaDamageFilter = engine::ReadContactFilter(root, "areaDamageFilter");
+    settings.snapSwapTolerance = root.ReadFloatAtLeast("snapSwapTolerance", 0.0f);
+    settings.poisonIcon = root.ReadText("poisonIcon");
+    settings.poisonSlot = root.ReadText("poisonSlot");
+    settings.poisonGlow = root.ReadText("poisonGlow");
+    settings.freezeIcon = root.ReadText("freezeIcon");
+    settings.freezeSlot = root.ReadText("freezeSlot");
+    settings.freezeGlow = root.ReadText("freezeGlow");
+    settings.areaDamageIcon = root.ReadText("areaDamageIcon");
+    settings.areaDamageSlot = root.ReadText("areaDamageSlot");
+    settings.areaDamageGlow = root.ReadText("areaDamageGlow");
+    settings.offsetOnSlot = root.ReadVector3("offsetOnSlot");
+    settings.offsetOnDrag = root.ReadVector3("offsetOnDrag");
+    settings.groundLayer = root.ReadInt("groundLayer");
+    settings.panelLayer = root.ReadInt("panelLayer");
+    settings.dragLayer = root.ReadInt("dragLayer");
+    settings.fadeInDuration = root.ReadFloatAtLeast("fadeInDuration", 0.0f);
+    settings.fadeOutDuration = root.ReadFloatAtLeast("fadeOutDuration", 0.0f);
+    settings.touchRadius = root.ReadFloatAtLeast("touchRadius", 0.01f);
+    settings.touchLayer = root.ReadInt("touchLayer");
+    settings.sortingOrder = root.ReadInt("sortingOrder");
     if (!reader.Ok()) {
         return engine::ContentResult<PowerupSettings>::Failure(reader.Error());
     }

@@ -1,12 +1,16 @@
-// The tuning of the powerups' effects on enemies: how long and how hard poison bites, how long
-// and how much freeze slows, how far and how hard area damage reaches, and which colliders an
-// area hit finds. A shared settings asset (content/settings/PowerupSettings.json) that every
-// enemy's effector reads.
+// The tuning of the powerups: their effects on enemies (how long and how hard poison bites, how
+// long and how much freeze slows, how far and how hard area damage reaches, which colliders an
+// area hit finds) and how a powerup sits on the board (its pictures, where it stands on a slot and
+// under the finger, its drawing layers, how near a slot it is dropped and how fast its graphics
+// fade). A shared settings asset (content/settings/PowerupSettings.json) that every enemy's
+// effector and every powerup read.
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "engine/content/ContentResult.h"
+#include "engine/math/Vector.h"
 #include "engine/physics/ContactFilter.h"
 
 namespace Powerups {
@@ -31,6 +35,31 @@ struct PowerupSettings {
     // In the file: {"layers": [physics layer numbers], "includeTriggers": bool}. It must find
     // the enemies' detection colliders and nothing else.
     engine::ContactFilter areaDamageFilter{};
+    // Largest squared distance (world units squared) between the finger and a slot for a held
+    // powerup to be put there.
+    float snapSwapTolerance = 0.0f;
+    // Sprite names (content/sprites/, path without extension) of each powerup's icon (in the
+    // panel and while held), its slot mark (on an empty ground slot) and its glow (under a tower
+    // that stands still).
+    std::string poisonIcon, poisonSlot, poisonGlow;
+    std::string freezeIcon, freezeSlot, freezeGlow;
+    std::string areaDamageIcon, areaDamageSlot, areaDamageGlow;
+    // Where a powerup stands relative to its slot and to the finger while held.
+    engine::Vector3 offsetOnSlot;
+    engine::Vector3 offsetOnDrag;
+    // Sorting layers: in a ground slot, in a panel slot, while held or flying from its box.
+    int groundLayer = 0;
+    int panelLayer = 0;
+    int dragLayer = 0;
+    // Seconds of the graphics' fades (real time).
+    float fadeInDuration = 0.0f;
+    float fadeOutDuration = 0.0f;
+    // The powerup object itself: the radius and physics layer of its touch area (a layer of the
+    // drag settings' filter) and its drawing order on every layer (above the slot pads, under
+    // the towers that stand on it).
+    float touchRadius = 0.4f;
+    int touchLayer = 9;
+    int sortingOrder = -60;
 
     static engine::ContentResult<PowerupSettings> Load(
         const std::filesystem::path& contentDirectory);

@@ -102,6 +102,12 @@ engine::ContentResult<GameContent> GameContent::Load(const std::filesystem::path
         return engine::ContentResult<GameContent>::Failure(powerupSettings.Error());
     }
     content.powerupSettings = powerupSettings.Value();
+    engine::ContentResult<Powerups::PowerupBalance> powerupBalance =
+        Powerups::PowerupBalance::Load(directory);
+    if (!powerupBalance.Ok()) {
+        return engine::ContentResult<GameContent>::Failure(powerupBalance.Error());
+    }
+    content.powerupBalance = std::move(powerupBalance.Value());
     engine::ContentResult<DragSettings> drag = DragSettings::Load(directory, content.sounds);
     if (!drag.Ok()) {
         return engine::ContentResult<GameContent>::Failure(drag.Error());

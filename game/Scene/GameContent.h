@@ -13,6 +13,7 @@
 #include "game/Coins/MoneySettings.h"
 #include "game/Drops/DropSettings.h"
 #include "game/Enemy/EnemySettings.h"
+#include "game/Powerups/PowerupBalance.h"
 #include "game/Powerups/PowerupSettings.h"
 #include "game/Scene/BoardLayout.h"
 #include "game/Scene/ViewsLayout.h"
@@ -75,6 +76,7 @@ struct GameContent {
     WaveManager::Settings waveManager;
     WaveBannerSounds waveBannerSounds;
     Powerups::PowerupSettings powerupSettings;
+    Powerups::PowerupBalance powerupBalance;
     Drops::DropSettings drops;
     TowerLooks towerLooks;
     TowerSettings towerSettings;

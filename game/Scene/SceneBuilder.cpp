@@ -25,6 +25,8 @@
 #include "game/Enemy/EnemyController.h"
 #include "game/Enemy/EnemyManager.h"
 #include "game/Enemy/EnemyVisuals.h"
+#include "game/Powerups/PowerupBuilder.h"
+#include "game/Powerups/PowerupManager.h"
 #include "game/Scene/BoardBuilder.h"
 #include "game/Scene/OnboardingBuilder.h"
 #include "game/Scene/TestToolsBuilder.h"
@@ -364,6 +366,15 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
                  ground != nullptr ? *ground : object, panel != nullptr ? *panel : object,
                  content.balance, content.slotSettings, content.board.unlockSequence,
                  content.slotSettings.unlockAllSlots);
+         }},
+        {"PowerupManager",
+         [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {
+             const GameContent& content = builder.content_;
+             // Powerups take world positions; a parent at the origin keeps them where placed.
+             engine::SceneObject& parent = builder.runtime_.CreateObject("Powerups", &object);
+             const Powerups::PowerupBuilder powerups(content.powerupSettings, builder.sprites_);
+             return object.AddComponent<Powerups::PowerupManager>(
+                 powerups.Template(), parent, content.powerupBalance, content.powerupSettings);
          }},
         {"DropManager",
          [](SceneBuilder& builder, engine::SceneObject& object) -> Manager& {

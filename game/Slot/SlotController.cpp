@@ -7,6 +7,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Audio/AudioManager.h"
+#include "game/Powerups/PowerupAnimator.h"
 #include "game/Powerups/PowerupController.h"
 #include "game/Slot/SlotAnimator.h"
 #include "game/Slot/SlotSettings.h"
@@ -95,7 +96,7 @@ void SlotController::ClearTower() {
     }
 }
 
-void SlotController::SetPowerup(PowerupController* powerup) {
+void SlotController::SetPowerup(Powerups::PowerupController* powerup) {
     if (powerup == nullptr) {
         ClearPowerup();
         return;
@@ -113,8 +114,8 @@ void SlotController::ClearPowerup() {
 }
 
 void SlotController::OnPowerupPickedUp() {
-    if (powerup_ != nullptr) {
-        powerup_->ShowIcon();
+    if (powerup_ != nullptr && powerup_->Animator() != nullptr) {
+        powerup_->Animator()->ShowDragGraphic();
     }
     if (tower_ != nullptr) {
         tower_->Shooting().ClearPowerup();
@@ -125,7 +126,9 @@ void SlotController::OnPowerupDropped() {
     if (powerup_ == nullptr) {
         return;
     }
-    powerup_->ShowPlotGraphic();
+    if (powerup_->Animator() != nullptr) {
+        powerup_->Animator()->ShowPlotGraphic();
+    }
     if (tower_ != nullptr) {
         tower_->Shooting().SetPowerup(powerup_->Type());
     }
@@ -140,8 +143,8 @@ void SlotController::OnTowerDropped() {
 }
 
 void SlotController::OnTowerPickedUp() {
-    if (powerup_ != nullptr) {
-        powerup_->ShowPlotGraphic();
+    if (powerup_ != nullptr && powerup_->Animator() != nullptr) {
+        powerup_->Animator()->ShowPlotGraphic();
     }
     if (tower_ != nullptr) {
         tower_->Shooting().ClearPowerup();

@@ -12,7 +12,9 @@
 #include "game/Slot/SlotType.h"
 #include "game/Tower/TowerState.h"
 
+namespace Powerups {
 class PowerupController;
+}
 class SlotAnimator;
 struct SlotSettings;
 struct SoundData;
@@ -43,14 +45,14 @@ public:
     engine::Vector2 Position() const;
 
     TowerController* Tower() const { return tower_; }
-    PowerupController* Powerup() const { return powerup_; }
+    Powerups::PowerupController* Powerup() const { return powerup_; }
     bool IsTowerDraggable() const { return isTowerDraggable_; }
     bool IsPowerupDraggable() const { return isPowerupDraggable_; }
     bool IsClickable() const { return isClickable_; }
 
     void SetTower(TowerController* tower);
     void ClearTower();
-    void SetPowerup(PowerupController* powerup);
+    void SetPowerup(Powerups::PowerupController* powerup);
     void ClearPowerup();
     void OnPowerupPickedUp();
     void OnPowerupDropped();
@@ -79,7 +81,7 @@ private:
 
     int id_ = 0;
     TowerController* tower_ = nullptr;
-    PowerupController* powerup_ = nullptr;
+    Powerups::PowerupController* powerup_ = nullptr;
     bool isTowerDraggable_ = true;
     bool isPowerupDraggable_ = true;
     SlotState state_;

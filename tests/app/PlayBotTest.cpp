@@ -74,7 +74,7 @@ TEST(PlayBotTest, TheBotPlaysTheCoreLoopAndPlaysTheSameGameForTheSameSeed) {
         EXPECT_EQ(first.report.towers[i].slot, first.towers[i].second);
     }
     EXPECT_EQ(first.report.boxesOpened + static_cast<int>(first.report.unopenedBoxes.size()),
-              first.report.towersBought);
+              first.report.towersBought + first.report.powerupBoxesDropped);
     EXPECT_GT(first.report.merges, 0);
     EXPECT_GT(first.report.bulletsFired, 0);
 

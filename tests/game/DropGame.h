@@ -53,12 +53,16 @@ public:
     // A game of the content as `tune` changed it, over an empty in-memory store.
     explicit DropGame(const std::function<void(GameContent&)>& tune)
         : DropGame(Tuned(tune), MemoryStoreWith({})) {}
+    DropGame(const std::function<void(GameContent&)>& tune, const std::map<std::string, int>& saved)
+        : DropGame(Tuned(tune), MemoryStoreWith(saved)) {}
     // A game over the save file (a restart when an earlier game wrote it).
     struct SaveFile {
         std::filesystem::path path;
     };
     explicit DropGame(const SaveFile& saveFile)
         : DropGame(LoadContent(), OpenFile(saveFile.path)) {}
+    DropGame(const std::function<void(GameContent&)>& tune, const SaveFile& saveFile)
+        : DropGame(Tuned(tune), OpenFile(saveFile.path)) {}
 
     engine::Runtime& Runtime() { return *runtime_; }
     const GameContent& Content() const { return content_; }
@@ -86,6 +90,24 @@ public:
     void Tap(engine::Vector2 world) {
         driver_->PointerDownWorld(world);
         driver_->PointerUpWorld(world);
+        Step();
+    }
+    // A finger pressed at one point, moved to the other in six frames, held there a frame and
+    // lifted (`lift` false leaves it held).
+    void Drag(engine::Vector2 from, engine::Vector2 to, bool lift = true) {
+        driver_->PointerDownWorld(from);
+        Step();
+        for (int step = 1; step <= 6; ++step) {
+            driver_->PointerMoveWorld(from + (to - from) * (static_cast<float>(step) / 6.0f));
+            Step();
+        }
+        Step();
+        if (lift) {
+            Release(to);
+        }
+    }
+    void Release(engine::Vector2 at) {
+        driver_->PointerUpWorld(at);
         Step();
     }
     // On the crate of the box, wherever it is now.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,10 @@
 #include "game/Coins/MoneyManager.h"
 #include "game/Drops/DropSettings.h"
 #include "game/Drops/DropType.h"
+#include "game/Powerups/PowerupController.h"
+#include "game/Powerups/PowerupManager.h"
+#include "game/Systems/Onboarding/OnboardingManager.h"
+#include "game/Systems/PathManager.h"
 #include "game/Tower/TowerStats.h"
 #include "game/UI/Popup.h"
 #include "game/UI/UIManager.h"
@@ -80,7 +86,8 @@ TEST(DropSceneTest, ANewGameRestoresNoBoxAndKeepsThePoolIdle) {
     EXPECT_TRUE(log.spawned.empty());
     EXPECT_FALSE(game.Prefs().HasKey("DropCount"));
     // One box per board slot and per kind of boxed powerup, every one idle and hidden.
-    EXPECT_EQ(drops.PoolSize(), game.Slots().SlotCount() + Drops::DropManager::kPowerupDropKinds);
+    EXPECT_EQ(drops.PoolSize(),
+              game.Slots().SlotCount() + Powerups::PowerupManager::Instance()->AllPowerupsCount());
     EXPECT_EQ(drops.IdleCount(), drops.PoolSize());
     EXPECT_EQ(game.Towers().DropCount(), 0);
 }
@@ -241,8 +248,11 @@ TEST(DropSceneTest, TapsAreIgnoredWhileTheBoxesAreSwitchedOff) {
     DropController& drop = *game.Drops().DropPowerup(PowerupType::Freeze);
     ASSERT_TRUE(game.LandAndSpreadOut());
     int opened = 0;
-    engine::ScopedConnection handOver = Drops::DropManager::OnPowerupDropOpened.Subscribe(
-        [&](engine::Transform*, PowerupType) { ++opened; });
+    engine::ScopedConnection handOver = Powerups::PowerupManager::OnPowerupAdded.Subscribe(
+        [&](Powerups::PowerupController* powerup) {
+            ++opened;
+            EXPECT_EQ(powerup->Type(), PowerupType::Freeze);
+        });
 
     game.Drops().SetInteractableOnAll(false);
     game.TapBox(drop);
@@ -337,4 +347,42 @@ TEST(DropSceneTest, AfterARestartTheRosterCountsOnlyTheUnopenedTowerBoxes) {
     EXPECT_EQ(restarted.Towers().DropCount(), 2);
     ASSERT_EQ(restarted.Towers().ActiveTowers().size(), 1u);
     EXPECT_EQ(restarted.Towers().ActiveTowers().front()->Tier(), 1);
+}
+
+// While a lesson runs, every box lands at the onboarding point's distance along the road, only
+// its side offset varying; outside a lesson they spread between the drop markers.
+TEST(DropSceneTest, DuringALessonEveryBoxLandsAtTheOnboardingDistance) {
+    DropGame game;
+    game.Step();
+    OnboardingManager::ExpectPowerup();
+    const Drops::DropSettings& settings = game.Content().drops;
+    const engine::PolylinePath& path = PathManager::Path();
+    const float distance = PathManager::DropOnboardingDistance();
+    const engine::Vector2 point = path.PointAt(distance);
+    const engine::Vector2 normal = path.NormalAt(distance);
+    std::vector<float> offsets;
+    for (int i = 0; i < 4; ++i) {
+        DropController* drop = game.Drops().DropTower(game.Towers().GetTierStats(1));
+        ASSERT_NE(drop, nullptr);
+        ASSERT_TRUE(game.StepUntilLanded(*drop));
+        const engine::Vector2 away =
+            drop->GetTransform().Position().XY() - settings.depthOffset.XY() - point;
+        // Straight out from the road at that distance, within the spread.
+        EXPECT_NEAR(away.x * normal.y - away.y * normal.x, 0.0f, 1e-3f);
+        EXPECT_LE(std::abs(away.x * normal.x + away.y * normal.y), settings.offsetRange + 1e-3f);
+        offsets.push_back(away.x * normal.x + away.y * normal.y);
+    }
+    EXPECT_NE(offsets.front(), offsets.back());
+
+    OnboardingManager::Reset();
+    float farthest = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        DropController* free = game.Drops().DropTower(game.Towers().GetTierStats(1));
+        ASSERT_NE(free, nullptr);
+        ASSERT_TRUE(game.StepUntilLanded(*free));
+        const engine::Vector2 away =
+            free->GetTransform().Position().XY() - settings.depthOffset.XY() - point;
+        farthest = std::max(farthest, away.Length());
+    }
+    EXPECT_GT(farthest, settings.offsetRange);
 }

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "SlotFixture.h"
+#include "game/Powerups/PowerupAnimator.h"
 #include "game/Powerups/PowerupController.h"
+#include "game/Powerups/PowerupSettings.h"
 #include "game/Tower/TowerController.h"
 #include "game/Tower/TowerSettings.h"
 #include "game/Tower/TowerShooting.h"
@@ -19,6 +21,24 @@ bool ShowsUsableLook(const SlotController& slot) {
 bool ShowsPlotLook(const SlotController& slot) {
     const auto& looks = slot.Object().Children();
     return !looks[0]->ActiveSelf() && looks[1]->ActiveSelf();
+}
+
+}  // namespace
+
+namespace {
+
+using Powerups::PowerupAnimator;
+using Powerups::PowerupController;
+
+// A powerup with its animator and no pictures: enough to follow which graphic the slot asks for.
+PowerupController& AddPowerup(engine::Runtime& runtime) {
+    static const Powerups::PowerupSettings kSettings{};
+    engine::SceneObject& object = runtime.CreateObject("Powerup");
+    PowerupController::Parts parts;
+    parts.animator = &object.AddComponent<PowerupAnimator>();
+    auto& powerup = object.AddComponent<PowerupController>(parts);
+    powerup.Initialize(kSettings);
+    return powerup;
 }
 
 }  // namespace
@@ -159,7 +179,7 @@ TEST(SlotControllerTest, ASlotIsFreeOnlyWhenItsPowerupHasLeft) {
     SlotFixture f;
     f.StartAndRun();
     SlotController& ground = f.Slot(f.GroundId(0));
-    auto& powerup = f.runtime.CreateObject("Powerup").AddComponent<PowerupController>();
+    auto& powerup = AddPowerup(f.runtime);
     powerup.Activate(Powerups::PowerupType::Freeze);
     ground.SetPowerup(&powerup);
     EXPECT_EQ(ground.Powerup(), &powerup);
@@ -177,21 +197,21 @@ TEST(SlotControllerTest, ASlotIsFreeOnlyWhenItsPowerupHasLeft) {
 TEST(SlotControllerTest, APowerupShowsTheGraphicThatFitsItsSlot) {
     SlotFixture f;
     f.StartAndRun();
-    auto& powerup = f.runtime.CreateObject("Powerup").AddComponent<PowerupController>();
+    auto& powerup = AddPowerup(f.runtime);
     powerup.Activate(Powerups::PowerupType::Poison);
 
     SlotController& ground = f.Slot(f.GroundId(0));
     ground.SetPowerup(&powerup);
     ground.OnPowerupDropped();
-    EXPECT_EQ(powerup.ShownGraphic(), PowerupController::Graphic::Plot);
+    EXPECT_EQ(powerup.Animator()->ShownGraphic(), PowerupAnimator::Graphic::Plot);
     ground.OnPowerupPickedUp();
-    EXPECT_EQ(powerup.ShownGraphic(), PowerupController::Graphic::Icon);
+    EXPECT_EQ(powerup.Animator()->ShownGraphic(), PowerupAnimator::Graphic::Icon);
     ground.ClearPowerup();
 
     SlotController& panel = f.Slot(0);
     panel.SetPowerup(&powerup);
     panel.OnPowerupDropped();
-    EXPECT_EQ(powerup.ShownGraphic(), PowerupController::Graphic::Icon);
+    EXPECT_EQ(powerup.Animator()->ShownGraphic(), PowerupAnimator::Graphic::Icon);
     EXPECT_EQ(powerup.Slot(), &panel);
 }
 
@@ -209,7 +229,7 @@ TEST(SlotControllerTest, ATowerCarriesThePowerupOfItsSlotExceptWhileItMoves) {
     TowerSettings towerSettings;
     auto& tower = towerObject.AddComponent<TowerController>(parts, towerSettings);
 
-    auto& powerup = f.runtime.CreateObject("Powerup").AddComponent<PowerupController>();
+    auto& powerup = AddPowerup(f.runtime);
     powerup.Activate(Powerups::PowerupType::Freeze);
     SlotController& ground = f.Slot(f.GroundId(0));
     ground.SetPowerup(&powerup);
@@ -235,7 +255,7 @@ TEST(SlotControllerTest, ATowerCarriesThePowerupOfItsSlotExceptWhileItMoves) {
     // The powerup is dragged away while the tower stays.
     ground.OnPowerupPickedUp();
     EXPECT_EQ(shooting.Powerup(), Powerups::PowerupType::None);
-    EXPECT_EQ(powerup.ShownGraphic(), PowerupController::Graphic::Icon);
+    EXPECT_EQ(powerup.Animator()->ShownGraphic(), PowerupAnimator::Graphic::Icon);
     ground.ClearPowerup();
     EXPECT_EQ(ground.State(), SlotState::Occupied);
     ground.ClearTower();

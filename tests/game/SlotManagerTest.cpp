@@ -18,8 +18,8 @@ bool Contains(const std::vector<SlotController*>& slots, const SlotController* s
     return false;
 }
 
-PowerupController& AddPowerup(engine::Runtime& runtime) {
-    return runtime.CreateObject("Powerup").AddComponent<PowerupController>();
+Powerups::PowerupController& AddPowerup(engine::Runtime& runtime) {
+    return runtime.CreateObject("Powerup").AddComponent<Powerups::PowerupController>();
 }
 
 // Taps the locked plot and buys it, as the plot view's button does.
@@ -102,7 +102,7 @@ TEST(SlotManagerTest, FreePlacesFollowThePanelFirstThenGroundSlotsWithoutATower)
     EXPECT_EQ(manager.FreeTowerSlotCount(), 3);
 
     // A powerup in the panel takes that place from towers and powerups alike.
-    PowerupController& inPanel = AddPowerup(f.runtime);
+    Powerups::PowerupController& inPanel = AddPowerup(f.runtime);
     panel0.SetPowerup(&inPanel);
     EXPECT_EQ(inPanel.Slot(), &panel0);
     EXPECT_EQ(panel0.State(), SlotState::Occupied);

@@ -287,7 +287,8 @@ TEST(TowerDragTest, ReleasedOverAnotherSlotItMovesSwapsMergesOrGoesBackByTierAnd
         ASSERT_GT(between * between, settings.mergeTolerance);
         ASSERT_LT(between * between, settings.snapSwapTolerance);
         if (c.powerupSlot >= 0) {
-            auto& powerup = game.runtime.CreateObject("Powerup").AddComponent<PowerupController>();
+            auto& powerup =
+                game.runtime.CreateObject("Powerup").AddComponent<Powerups::PowerupController>();
             powerup.Activate(Powerups::PowerupType::Freeze);
             game.Slot(c.powerupSlot).SetPowerup(&powerup);
         }

@@ -1,0 +1,48 @@
+#include "game/Powerups/PowerupBalance.h"
+
+#include <string>
+
+#include "engine/content/ContentReader.h"
+
+namespace Powerups {
+
+namespace {
+
+// The powerups that have a box, an icon and an effect; None and Deflect are no board pieces.
+bool ReadBoxedType(const std::string& name, PowerupType& type) {
+    if (name == "Poison") {
+        type = PowerupType::Poison;
+    } else if (name == "Freeze") {
+        type = PowerupType::Freeze;
+    } else if (name == "AreaDamage") {
+        type = PowerupType::AreaDamage;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+engine::ContentResult<PowerupBalance> PowerupBalance::Load(
+    const std::filesystem::path& contentDirectory) {
+    engine::ContentReader reader =
+        engine::ContentReader::Open(contentDirectory / "settings" / "PowerupBalance.json");
+    engine::ContentObject root = reader.Root();
+    PowerupBalance balance;
+    for (const engine::ContentObject& entry : root.ReadObjectArray("powerupList")) {
+        PowerupUnit unit;
+        unit.wave = entry.ReadIntAtLeast("wave", 1);
+        const std::string name = entry.ReadText("type");
+        if (!ReadBoxedType(name, unit.type) && !entry.Failed()) {
+            entry.Fail("type", "must be Poison, Freeze or AreaDamage, got \"" + name + "\"");
+        }
+        balance.powerupList.push_back(unit);
+    }
+    if (!reader.Ok()) {
+        return engine::ContentResult<PowerupBalance>::Failure(reader.Error());
+    }
+    return engine::ContentResult<PowerupBalance>::Success(std::move(balance));
+}
+
+}  // namespace Powerups

@@ -1,0 +1,122 @@
+// Every powerup of the game: a fixed set of powerup objects (one per entry of the unlock list),
+// the unlock check at every wave start (each entry drops as a box once, at the first start of
+// its wave; the first one waits for a free panel place and starts the powerup lesson), the
+// powerup that an opened box sends to its slot, and the saved placement of the powerups on the
+// board. A system manager, initialized by the boot order after the board and the wave loop and
+// before the drops, whose pool has one box per powerup.
+//
+// Saved keys, owned here: "PowerupCount" and "PowerupType{i}"/"PowerupSlot{i}" (the powerups on
+// the board in spawn order, rewritten whole at every slot change), "PowerupWave" (the lowest
+// best wave not yet checked for unlocks) and "FirstPowerup" (1 once the first powerup dropped).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/math/Vector.h"
+#include "game/Powerups/PowerupType.h"
+#include "game/Systems/Manager.h"
+
+class SlotController;
+class WaveManager;
+
+namespace Drops {
+struct DropSettings;
+}
+
+namespace engine {
+class SceneObject;
+class Transform;
+}  // namespace engine
+
+namespace Powerups {
+
+class PowerupController;
+struct PowerupBalance;
+struct PowerupSettings;
+
+class PowerupManager : public Manager {
+public:
+    // Builds one pooled powerup object under the parent; the manager names it "Powerup (i)".
+    using PowerupTemplate =
+        std::function<PowerupController&(engine::SceneObject& parent, int index)>;
+
+    // A powerup came out of a box (not for those restored at start).
+    static inline engine::Event<PowerupController*> OnPowerupAdded;
+
+    // The balance and settings must outlive the manager.
+    PowerupManager(PowerupTemplate powerupTemplate, engine::SceneObject& spawnParent,
+                   const PowerupBalance& balance, const PowerupSettings& settings);
+    ~PowerupManager() override;
+
+    static PowerupManager* Instance() { return instance_; }
+
+    void Initialize() override;
+    // The first frame restores the saved powerups.
+    void Tick() override;
+
+    // The length of the unlock list: the number of powerup objects, and of the drop pool's
+    // boxes for powerups.
+    int AllPowerupsCount() const { return allPowerupsCount_; }
+
+    // An opened powerup box: the powerup shows up at the item point and flies to the first free
+    // panel place, which it takes at once.
+    void SpawnPowerupFromDrop(engine::Transform& itemPoint, PowerupType powerupType,
+                              const Drops::DropSettings& dropSettings);
+    // Writes the powerups on the board; every slot assignment calls it.
+    void SavePowerups() const;
+    PowerupController* GetController(const engine::SceneObject& powerup) const;
+    void SetCanBePickedUpOnAll(bool set);
+
+    // Powerups on the board, in spawn order.
+    const std::vector<PowerupController*>& ActivePowerups() const { return activePowerups_; }
+    int IdleCount() const { return static_cast<int>(powerupPool_.size()); }
+    int PowerupWave() const { return powerupWave_; }
+    bool FirstPowerupDropped() const { return firstPowerupDropped_; }
+    bool FirstPowerupScheduled() const { return firstPowerupScheduled_; }
+
+    // A drag ended with a powerup in another slot than before (a move or a swap): counted for
+    // the run report.
+    void RecordPlacement() { ++powerupsPlaced_; }
+    int PowerupsPlaced() const { return powerupsPlaced_; }
+    // Boxes dropped by the unlock check since the game started (restored boxes not counted).
+    int BoxesDropped() const { return boxesDropped_; }
+
+private:
+    void RegisterEvents();
+    void CreatePowerups();
+    PowerupController* SpawnPowerup(engine::Vector3 position, PowerupType type);
+    void CheckPowerups();
+    bool CheckFirstPowerup();
+    void CheckForFreePowerupSlot(SlotController* slot);
+    void DropFirstPowerup();
+    void UnlockPowerup(int index);
+    void SetPowerupWave(int wave);
+    void LoadPowerups();
+    int MaxReachedWave() const;
+
+    static inline PowerupManager* instance_ = nullptr;
+
+    PowerupTemplate powerupTemplate_;
+    engine::SceneObject& spawnParent_;
+    const PowerupBalance& powerupBalance_;
+    const PowerupSettings& powerupSettings_;
+    int allPowerupsCount_ = 0;
+    std::deque<PowerupController*> powerupPool_;
+    std::vector<PowerupController*> activePowerups_;
+    std::unordered_map<const engine::SceneObject*, PowerupController*> powerupDict_;
+    int powerupWave_ = 1;
+    bool firstPowerupDropped_ = false;
+    bool firstPowerupScheduled_ = false;
+    WaveManager* waveManager_ = nullptr;
+    bool started_ = false;
+    int powerupsPlaced_ = 0;
+    int boxesDropped_ = 0;
+    std::vector<engine::ScopedConnection> connections_;
+    engine::ScopedConnection freeSlotWait_;
+};
+
+}  // namespace Powerups
