@@ -151,7 +151,6 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
     runtime_.SetBuildingScene(LoadingScreen::GameSceneIndex);
     // Holders of an earlier game in this process must not pause this one.
     TimeManager::Reset();
-    OnboardingManager::Reset();
 
     engine::SceneObject& cameraObject = runtime_.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();

@@ -352,37 +352,38 @@ TEST(DropSceneTest, AfterARestartTheRosterCountsOnlyTheUnopenedTowerBoxes) {
 // While a lesson runs, every box lands at the onboarding point's distance along the road, only
 // its side offset varying; outside a lesson they spread between the drop markers.
 TEST(DropSceneTest, DuringALessonEveryBoxLandsAtTheOnboardingDistance) {
-    DropGame game;
-    game.Step();
-    OnboardingManager::ExpectPowerup();
-    const Drops::DropSettings& settings = game.Content().drops;
-    const engine::PolylinePath& path = PathManager::Path();
-    const float distance = PathManager::DropOnboardingDistance();
-    const engine::Vector2 point = path.PointAt(distance);
-    const engine::Vector2 normal = path.NormalAt(distance);
-    std::vector<float> offsets;
-    for (int i = 0; i < 4; ++i) {
-        DropController* drop = game.Drops().DropTower(game.Towers().GetTierStats(1));
-        ASSERT_NE(drop, nullptr);
-        ASSERT_TRUE(game.StepUntilLanded(*drop));
-        const engine::Vector2 away =
-            drop->GetTransform().Position().XY() - settings.depthOffset.XY() - point;
-        // Straight out from the road at that distance, within the spread.
-        EXPECT_NEAR(away.x * normal.y - away.y * normal.x, 0.0f, 1e-3f);
-        EXPECT_LE(std::abs(away.x * normal.x + away.y * normal.y), settings.offsetRange + 1e-3f);
-        offsets.push_back(away.x * normal.x + away.y * normal.y);
+    for (const bool lesson : {true, false}) {
+        DropGame game;
+        game.Step();
+        if (lesson) {
+            OnboardingManager::ExpectPowerup();
+        }
+        const Drops::DropSettings& settings = game.Content().drops;
+        const engine::PolylinePath& path = PathManager::Path();
+        const float distance = PathManager::DropOnboardingDistance();
+        const engine::Vector2 point = path.PointAt(distance);
+        const engine::Vector2 normal = path.NormalAt(distance);
+        std::vector<float> offsets;
+        float farthest = 0.0f;
+        for (int i = 0; i < 4; ++i) {
+            DropController* drop = game.Drops().DropTower(game.Towers().GetTierStats(1));
+            ASSERT_NE(drop, nullptr);
+            ASSERT_TRUE(game.StepUntilLanded(*drop));
+            const engine::Vector2 away =
+                drop->GetTransform().Position().XY() - settings.depthOffset.XY() - point;
+            farthest = std::max(farthest, away.Length());
+            if (lesson) {
+                // Straight out from the road at that distance, within the spread.
+                EXPECT_NEAR(away.x * normal.y - away.y * normal.x, 0.0f, 1e-3f);
+                EXPECT_LE(std::abs(away.x * normal.x + away.y * normal.y),
+                          settings.offsetRange + 1e-3f);
+                offsets.push_back(away.x * normal.x + away.y * normal.y);
+            }
+        }
+        if (lesson) {
+            EXPECT_NE(offsets.front(), offsets.back());
+        } else {
+            EXPECT_GT(farthest, settings.offsetRange);
+        }
     }
-    EXPECT_NE(offsets.front(), offsets.back());
-
-    OnboardingManager::Reset();
-    float farthest = 0.0f;
-    for (int i = 0; i < 4; ++i) {
-        DropController* free = game.Drops().DropTower(game.Towers().GetTierStats(1));
-        ASSERT_NE(free, nullptr);
-        ASSERT_TRUE(game.StepUntilLanded(*free));
-        const engine::Vector2 away =
-            free->GetTransform().Position().XY() - settings.depthOffset.XY() - point;
-        farthest = std::max(farthest, away.Length());
-    }
-    EXPECT_GT(farthest, settings.offsetRange);
 }
