@@ -6,6 +6,9 @@
 #include "game/Coins/MoneyManager.h"
 #include "game/Drops/DropController.h"
 #include "game/Drops/DropManager.h"
+#include "game/Powerups/PowerupController.h"
+#include "game/Powerups/PowerupDragger.h"
+#include "game/Powerups/PowerupManager.h"
 #include "game/Slot/SlotController.h"
 #include "game/Slot/SlotManager.h"
 #include "game/Systems/Onboarding/OnboardingManager.h"
@@ -81,7 +84,8 @@ bool PlayBot::Decide() {
     if (bool acted = false; FollowTheHand(acted)) {
         return acted;
     }
-    if (CollectTheReward() || OpenABox() || MergeTwoTowers() || BringATowerOntoTheField()) {
+    if (CollectTheReward() || OpenABox() || MergeTwoTowers() || BringATowerOntoTheField() ||
+        PowerTheStrongestTower()) {
         return true;
     }
     // Room first when the playfield is full: the bot saves up for the plot and buys towers only
@@ -204,6 +208,54 @@ bool PlayBot::CollectTheReward() {
     }
     Tap(WorldOf(reward->GetTransform()));
     return true;
+}
+
+bool PlayBot::PowerTheStrongestTower() {
+    const Powerups::PowerupManager* powerups = Powerups::PowerupManager::Instance();
+    if (powerups == nullptr) {
+        return false;
+    }
+    // The strongest playfield tower whose slot has no powerup yet, and the weakest that has one.
+    TowerController* strongestUnpowered = nullptr;
+    TowerController* weakestPowered = nullptr;
+    for (TowerController* tower : TowerManager::Instance()->ActiveTowers()) {
+        const SlotController* slot = tower->Slot();
+        if (!IsSettled(*tower) || slot == nullptr || slot->Type() != SlotType::Sprite2D) {
+            continue;
+        }
+        if (slot->Powerup() == nullptr) {
+            if (strongestUnpowered == nullptr || tower->Tier() > strongestUnpowered->Tier()) {
+                strongestUnpowered = tower;
+            }
+        } else if (weakestPowered == nullptr || tower->Tier() < weakestPowered->Tier()) {
+            weakestPowered = tower;
+        }
+    }
+    if (strongestUnpowered == nullptr) {
+        return false;
+    }
+    // A powerup that lies free (in the panel or on an empty pad) goes under that tower.
+    for (const Powerups::PowerupController* powerup : powerups->ActivePowerups()) {
+        const SlotController* slot = powerup->Slot();
+        const Powerups::PowerupDragger* dragger = powerup->Dragger();
+        const bool free = slot != nullptr && slot->Tower() == nullptr &&
+                          powerup->State() == Powerups::PowerupController::PowerupState::Idle &&
+                          dragger != nullptr && dragger->IsInteractable() &&
+                          dragger->CanBePickedUp() &&
+                          strongestUnpowered->Slot()->IsPowerupDraggable();
+        if (free) {
+            Drag(WorldOf(powerup->GetTransform()), strongestUnpowered->Slot()->Position());
+            return true;
+        }
+    }
+    // Every powerup is under a tower: a stronger tower takes the place of a weaker one that
+    // stands on a powerup (the two swap slots).
+    if (weakestPowered != nullptr && strongestUnpowered->Tier() > weakestPowered->Tier() &&
+        weakestPowered->Slot()->IsTowerDraggable()) {
+        Drag(WorldOf(strongestUnpowered->GetTransform()), weakestPowered->Slot()->Position());
+        return true;
+    }
+    return false;
 }
 
 bool PlayBot::BuyATower() {

@@ -1,7 +1,7 @@
 // A player's finger for headless runs (`tierfall run --bot`): a few times a second it looks at
 // the board and does the one thing a sensible player would do next — collect the timed reward,
-// open a box, merge two towers of the same tier, bring a parked tower onto the playfield, buy a
-// tower, buy a plot —
+// open a box, merge two towers of the same tier, bring a parked tower onto the playfield, put a
+// powerup under its strongest tower, buy a tower, buy a plot —
 // always through the event system at world points, exactly as a finger on the window would.
 // It reads the game's state but never changes it directly, so what it plays is what a player
 // could play, and a run with the same seed plays the same game. While the onboarding leads a
@@ -48,6 +48,9 @@ private:
     bool OpenABox();
     bool MergeTwoTowers();
     bool BringATowerOntoTheField();
+    // Powerups go under the strongest playfield towers: a free powerup is put under the
+    // strongest tower without one, and a stronger tower swaps onto the powerup of a weaker one.
+    bool PowerTheStrongestTower();
     bool BuyATower();
     bool BuyAPlot();
     bool AnswerThePlotView();
