@@ -8,6 +8,7 @@
 #include "game/Bullet/BulletManager.h"
 #include "game/Bullet/BulletSetup.h"
 #include "game/Enemy/EnemyController.h"
+#include "game/Powerups/PowerupSettings.h"
 
 namespace {
 
@@ -19,14 +20,25 @@ constexpr size_t kSpriteNameCapacity = 64;
 
 }  // namespace
 
-BulletController& BulletController::CreateFromTemplate(engine::SceneObject& parent,
-                                                       const engine::SpriteCatalog& sprites) {
+BulletController& BulletController::CreateFromTemplate(
+    engine::SceneObject& parent, const engine::SpriteCatalog& sprites,
+    const Powerups::PowerupSettings* powerupSettings) {
     engine::SceneObject& object = parent.GetRuntime().CreateObject("Bullet", &parent);
     auto& renderer = object.AddComponent<engine::SpriteRenderer>();
     renderer.sortingOrder = kSortingOrder;
     renderer.sprite.emplace().name.reserve(kSpriteNameCapacity);
     renderer.enabled = false;
     auto& bullet = object.AddComponent<BulletController>(renderer, sprites);
+    const engine::Sprite* halo =
+        powerupSettings != nullptr ? sprites.Find(powerupSettings->bulletHalo) : nullptr;
+    if (halo != nullptr) {
+        engine::SceneObject& haloObject = parent.GetRuntime().CreateObject("Halo", &object);
+        auto& haloRenderer = haloObject.AddComponent<engine::SpriteRenderer>(*halo);
+        haloRenderer.sortingOrder = kSortingOrder - 1;
+        haloRenderer.enabled = false;
+        bullet.halo_ = &haloRenderer;
+        bullet.powerupSettings_ = powerupSettings;
+    }
     object.SetActive(false);
     return bullet;
 }
@@ -48,6 +60,12 @@ void BulletController::Activate(const BulletSetup& setup, engine::Vector2 positi
         shownSprite_ = sprite;
     }
     spriteRenderer_.enabled = sprite != nullptr;
+    if (halo_ != nullptr) {
+        halo_->enabled = powerup == Powerups::PowerupType::Poison ||
+                         powerup == Powerups::PowerupType::Freeze ||
+                         powerup == Powerups::PowerupType::AreaDamage;
+        halo_->color = powerupSettings_->ColorOf(powerup);
+    }
     engine::Transform& transform = GetTransform();
     position_ = engine::Vector3(position);
     transform.SetPosition(position_);

@@ -8,6 +8,10 @@
 #include "game/Powerups/PowerupType.h"
 
 class EnemyController;
+
+namespace Powerups {
+struct PowerupSettings;
+}
 struct BulletSetup;
 
 namespace engine {
@@ -27,8 +31,11 @@ public:
 
     // The bullet template: an inactive child of `parent` with its renderer and controller; the
     // catalog, which must outlive the bullet, gives each kind its picture.
-    static BulletController& CreateFromTemplate(engine::SceneObject& parent,
-                                                const engine::SpriteCatalog& sprites);
+    // With the powerup settings (which must outlive the bullet), a bullet that carries a powerup
+    // flies in a halo of its colour.
+    static BulletController& CreateFromTemplate(
+        engine::SceneObject& parent, const engine::SpriteCatalog& sprites,
+        const Powerups::PowerupSettings* powerupSettings = nullptr);
 
     // Fired: its kind, its start and scale, its enemy, and what it carries; the object turns
     // active.
@@ -47,6 +54,8 @@ public:
     // last saw the enemy and vanishes there without a hit.
     bool LostEnemy() const { return lostEnemy_; }
     engine::SpriteRenderer& Renderer() const { return spriteRenderer_; }
+    // The halo behind a powered bullet; null for a bullet made without powerup settings.
+    engine::SpriteRenderer* Halo() const { return halo_; }
 
 private:
     // True when the bullet arrived (and went back to the pool).
@@ -60,6 +69,8 @@ private:
 
     engine::SpriteRenderer& spriteRenderer_;
     const engine::SpriteCatalog& sprites_;
+    engine::SpriteRenderer* halo_ = nullptr;
+    const Powerups::PowerupSettings* powerupSettings_ = nullptr;
     const engine::Sprite* shownSprite_ = nullptr;
     double damage_ = 0.0;
     Powerups::PowerupType powerup_ = Powerups::PowerupType::None;

@@ -163,6 +163,7 @@ void EnemyEffector::ApplyAreaDamage(double damage) {
         return;
     }
     const engine::Vector2 center = controller_->HitPoint().XY();
+    OnAreaDamage.Raise(center, powerupSettings_->areaRange);
     engine::Runtime::Current().Physics().OverlapCircle(
         center, powerupSettings_->areaRange, powerupSettings_->areaDamageFilter, areaResults_);
     for (engine::Collider2D* collider : areaResults_) {

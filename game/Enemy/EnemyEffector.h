@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "engine/core/Event.h"
+#include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "game/Enemy/EnemyStats.h"
 #include "game/Powerups/PowerupSettings.h"
@@ -20,6 +22,9 @@ class EnemySettings;
 
 class EnemyEffector : public engine::Component {
 public:
+    // An area hit struck around the point with the radius (the burst's look listens).
+    static inline engine::Event<engine::Vector2, float> OnAreaDamage;
+
     // Once, when the pool creates the enemy object; everything handed in outlives it.
     void Initialize(EnemyController& controller, const EnemySettings& enemySettings,
                     const Powerups::PowerupSettings& powerupSettings);

@@ -47,12 +47,32 @@ engine::ContentResult<PowerupSettings> PowerupSettings::Load(
     settings.fadeInDuration = root.ReadFloatAtLeast("fadeInDuration", 0.0f);
     settings.fadeOutDuration = root.ReadFloatAtLeast("fadeOutDuration", 0.0f);
     settings.touchRadius = root.ReadFloatAtLeast("touchRadius", 0.01f);
+    settings.poisonColor = root.ReadColor("poisonColor");
+    settings.freezeColor = root.ReadColor("freezeColor");
+    settings.areaDamageColor = root.ReadColor("areaDamageColor");
+    settings.bulletHalo = root.ReadText("bulletHalo");
+    settings.areaRing = root.ReadText("areaRing");
     settings.touchLayer = root.ReadInt("touchLayer");
     settings.sortingOrder = root.ReadInt("sortingOrder");
     if (!reader.Ok()) {
         return engine::ContentResult<PowerupSettings>::Failure(reader.Error());
     }
     return engine::ContentResult<PowerupSettings>::Success(std::move(settings));
+}
+
+engine::Color PowerupSettings::ColorOf(PowerupType type) const {
+    switch (type) {
+        case PowerupType::Poison:
+            return poisonColor;
+        case PowerupType::Freeze:
+            return freezeColor;
+        case PowerupType::AreaDamage:
+            return areaDamageColor;
+        case PowerupType::None:
+        case PowerupType::Deflect:
+            break;
+    }
+    return engine::Color::White();
 }
 
 }  // namespace Powerups

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "engine/content/ContentResult.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/ContactFilter.h"
+#include "game/Powerups/PowerupType.h"
 
 namespace Powerups {
 
@@ -58,6 +60,16 @@ struct PowerupSettings {
     // drag settings' filter) and its drawing order on every layer (above the slot pads, under
     // the towers that stand on it).
     float touchRadius = 0.4f;
+    // What powered bullets and area hits look like: each powerup's colour (the halo behind its
+    // bullets, the area ring), the halo picture and the ring picture (one world unit across),
+    // by sprite name.
+    engine::Color poisonColor = engine::Color::White();
+    engine::Color freezeColor = engine::Color::White();
+    engine::Color areaDamageColor = engine::Color::White();
+    std::string bulletHalo;
+    std::string areaRing;
+    // The colour of a powerup's kind; white for kinds without one.
+    engine::Color ColorOf(PowerupType type) const;
     int touchLayer = 9;
     int sortingOrder = -60;
 

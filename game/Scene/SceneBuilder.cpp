@@ -25,6 +25,7 @@
 #include "game/Enemy/EnemyController.h"
 #include "game/Enemy/EnemyManager.h"
 #include "game/Enemy/EnemyVisuals.h"
+#include "game/Powerups/AreaDamageBurst.h"
 #include "game/Powerups/PowerupBuilder.h"
 #include "game/Powerups/PowerupManager.h"
 #include "game/Scene/BoardBuilder.h"
@@ -334,8 +335,9 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
              engine::SceneObject& parent = builder.runtime_.CreateObject("Bullets");
              const engine::SpriteCatalog& sprites = builder.sprites_;
              return object.AddComponent<BulletManager>(
-                 [&sprites](engine::SceneObject& bulletParent) -> BulletController& {
-                     return BulletController::CreateFromTemplate(bulletParent, sprites);
+                 [&sprites, &powerups = builder.content_.powerupSettings](
+                     engine::SceneObject& bulletParent) -> BulletController& {
+                     return BulletController::CreateFromTemplate(bulletParent, sprites, &powerups);
                  },
                  parent, builder.content_.bullets.PoolSize());
          }},
@@ -372,6 +374,12 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
              // Powerups take world positions; a parent at the origin keeps them where placed.
              engine::SceneObject& parent = builder.runtime_.CreateObject("Powerups", &object);
              const Powerups::PowerupBuilder powerups(content.powerupSettings, builder.sprites_);
+             // The rings of area hits, drawn over the board.
+             builder.runtime_.CreateObject("Area Bursts")
+                 .AddComponent<Powerups::AreaDamageBurst>(
+                     builder.sprites_.Find(content.powerupSettings.areaRing),
+                     content.powerupSettings.areaDamageColor)
+                 .Build();
              return object.AddComponent<Powerups::PowerupManager>(
                  powerups.Template(), parent, content.powerupBalance, content.powerupSettings);
          }},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Tower/TowerShooting.h"
 #include "tests/engine/AllocationCounter.h"
 #include "tests/support/FullGameLoad.h"
 
@@ -51,6 +52,22 @@ TEST(GameFrameAllocationTest, AFrameWithEverySlotShootingAndEveryBulletInFlightA
         shooting += tower->State() == TowerState::Shooting ? 1 : 0;
     }
     EXPECT_GT(shooting, 0);
+}
+
+// The same with a powerup under every playfield tower: its bullets carry the powerup, and the
+// poison, freeze and area hits they bring (with the area bursts) run on top.
+TEST(GameFrameAllocationTest, AFrameWithAPowerupUnderEveryPlayfieldTowerAllocatesNothing) {
+    FullGameLoad game;
+    ASSERT_EQ(game.Build(true, 1, true), "");
+    const int poweredBefore = game.Bullets()->PoweredBullets();
+    PlayAndCountAllocations(game);
+    int powered = 0;
+    for (const TowerController* tower : game.Towers()->ActiveTowers()) {
+        powered += tower->Shooting().Powerup() != Powerups::PowerupType::None ? 1 : 0;
+    }
+    EXPECT_EQ(powered, 12);
+    EXPECT_GT(game.Bullets()->PoweredBullets(), poweredBefore);
+    EXPECT_EQ(game.BulletsInFlight(), BulletManager::kDefaultPoolSize);
 }
 
 }  // namespace

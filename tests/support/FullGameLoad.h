@@ -16,6 +16,7 @@
 #include "game/Coins/MoneyManager.h"
 #include "game/Enemy/EnemyController.h"
 #include "game/Tower/TowerController.h"
+#include "game/Tower/TowerShooting.h"
 
 class FullGameLoad {
 public:
@@ -23,14 +24,21 @@ public:
 
     // An empty string when the scene is up, else what went wrong.
     // `poolScale` multiplies the pools of enemies, bullets and coins (see GameScene::Build).
-    std::string Build(bool withTowers = false, int poolScale = 1) {
+    // With `withPowerups` (and towers) every playfield tower stands on a powerup, Poison,
+    // Freeze and AreaDamage in turn, so its bullets carry it.
+    std::string Build(bool withTowers = false, int poolScale = 1, bool withPowerups = false) {
         std::vector<GameScene::SavedTower> towers;
+        std::vector<GameScene::SavedPowerup> powerups;
+        for (int slot = kPanelSlots; withTowers && withPowerups && slot < kSlots; ++slot) {
+            powerups.push_back({1 + slot % 3, slot});
+        }
         // 5 panel and 12 ground slots, each with a tower of tiers 5 to 8: the looks with the most
         // barrels, which the wave's toughest enemies keep shooting.
         for (int slot = 0; withTowers && slot < kSlots; ++slot) {
             towers.push_back({5 + slot % 4, slot});
         }
-        if (std::string error = scene_.Build(towers, withTowers, poolScale); !error.empty()) {
+        if (std::string error = scene_.Build(towers, withTowers, poolScale, powerups);
+            !error.empty()) {
             return error;
         }
         money_ = Coins::MoneyManager::Instance();
@@ -75,7 +83,7 @@ public:
                     continue;
                 }
                 bullets_->SpawnBullet(*bulletKind_, tower.GetTransform().Position().XY(), {1, 1},
-                                      enemy, PowerupType::None, 1.0);
+                                      enemy, tower.Shooting().Powerup(), 1.0);
             }
         }
         inFlight_ = bullets_->PoolSize() - bullets_->IdleCount();
@@ -92,6 +100,7 @@ public:
 
 private:
     static constexpr int kSlots = 17;
+    static constexpr int kPanelSlots = 5;
     static constexpr const char* kBulletKind = "Cannonball";
 
     GameScene scene_;

@@ -32,8 +32,13 @@ public:
     // of the board is open, as if all were bought; `poolScale` multiplies the content's pools of
     // enemies, bullets and coins (the enemy pool is sized from the largest wave, so the largest
     // wave grows to match).
+    // `powerups` are saved as (type value, slot ID) entries, the unlock list made as long.
+    struct SavedPowerup {
+        int type = 1;
+        int slot = 0;
+    };
     std::string Build(const std::vector<SavedTower>& towers = {}, bool openEverySlot = false,
-                      int poolScale = 1) {
+                      int poolScale = 1, const std::vector<SavedPowerup>& powerups = {}) {
         if (std::string error = shipped_.Load(); !error.empty()) {
             return error;
         }
@@ -52,6 +57,15 @@ public:
         for (size_t i = 0; i < towers.size(); ++i) {
             prefs.SetInt("TowerTier" + std::to_string(i), towers[i].tier);
             prefs.SetInt("TowerSlot" + std::to_string(i), towers[i].slot);
+        }
+        if (!powerups.empty()) {
+            content.powerupBalance.powerupList.assign(powerups.size(),
+                                                      {1000, Powerups::PowerupType::Poison});
+        }
+        prefs.SetInt("PowerupCount", static_cast<int>(powerups.size()));
+        for (size_t i = 0; i < powerups.size(); ++i) {
+            prefs.SetInt("PowerupType" + std::to_string(i), powerups[i].type);
+            prefs.SetInt("PowerupSlot" + std::to_string(i), powerups[i].slot);
         }
         PastOnboarding::Mark(runtime_.Prefs());
         SceneBuilder(runtime_, shipped_.Content(), shipped_.Sprites()).BuildGameScene();
