@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/content/ContentReader.h"
+#include "game/Tools/ContentLimits.h"
 
 namespace Powerups {
 
@@ -32,7 +33,7 @@ engine::ContentResult<PowerupBalance> PowerupBalance::Load(
     PowerupBalance balance;
     for (const engine::ContentObject& entry : root.ReadObjectArray("powerupList")) {
         PowerupUnit unit;
-        unit.wave = entry.ReadIntAtLeast("wave", 1);
+        unit.wave = entry.ReadInt("wave", {1, ContentLimits::kMaxWave});
         const std::string name = entry.ReadText("type");
         if (!ReadBoxedType(name, unit.type) && !entry.Failed()) {
             entry.Fail("type", "must be Poison, Freeze or AreaDamage, got \"" + name + "\"");

@@ -29,7 +29,8 @@ engine::ContentResult<PowerupSettings> PowerupSettings::Load(
     settings.damageMultiplier =
         root.ReadFloat("damageMultiplier", {0.0f, ContentLimits::kMaxFactor});
     settings.areaDamageFilter = engine::ReadContactFilter(root, "areaDamageFilter");
-    settings.snapSwapTolerance = root.ReadFloatAtLeast("snapSwapTolerance", 0.0f);
+    settings.snapSwapTolerance =
+        root.ReadFloat("snapSwapTolerance", {0.0f, ContentLimits::kMaxDistance});
     settings.poisonIcon = root.ReadText("poisonIcon");
     settings.poisonSlot = root.ReadText("poisonSlot");
     settings.poisonGlow = root.ReadText("poisonGlow");
@@ -44,15 +45,16 @@ engine::ContentResult<PowerupSettings> PowerupSettings::Load(
     settings.groundLayer = root.ReadInt("groundLayer");
     settings.panelLayer = root.ReadInt("panelLayer");
     settings.dragLayer = root.ReadInt("dragLayer");
-    settings.fadeInDuration = root.ReadFloatAtLeast("fadeInDuration", 0.0f);
-    settings.fadeOutDuration = root.ReadFloatAtLeast("fadeOutDuration", 0.0f);
-    settings.touchRadius = root.ReadFloatAtLeast("touchRadius", 0.01f);
+    settings.fadeInDuration = root.ReadFloat("fadeInDuration", {0.0f, ContentLimits::kMaxInterval});
+    settings.fadeOutDuration =
+        root.ReadFloat("fadeOutDuration", {0.0f, ContentLimits::kMaxInterval});
+    settings.touchRadius = root.ReadFloat("touchRadius", {0.01f, ContentLimits::kMaxDistance});
     settings.poisonColor = root.ReadColor("poisonColor");
     settings.freezeColor = root.ReadColor("freezeColor");
     settings.areaDamageColor = root.ReadColor("areaDamageColor");
     settings.bulletHalo = root.ReadText("bulletHalo");
     settings.areaRing = root.ReadText("areaRing");
-    settings.touchLayer = root.ReadInt("touchLayer");
+    settings.touchLayer = root.ReadInt("touchLayer", {0, ContentLimits::kMaxLayer});
     settings.sortingOrder = root.ReadInt("sortingOrder");
     if (!reader.Ok()) {
         return engine::ContentResult<PowerupSettings>::Failure(reader.Error());
