@@ -9,6 +9,10 @@
 #include "engine/storage/PreferenceStore.h"
 #include "game/Drops/DropController.h"
 #include "game/Drops/DropManager.h"
+#include "game/Powerups/PowerupAnimator.h"
+#include "game/Powerups/PowerupController.h"
+#include "game/Powerups/PowerupDragger.h"
+#include "game/Powerups/PowerupManager.h"
 #include "game/Slot/SlotController.h"
 #include "game/Slot/SlotManager.h"
 #include "game/Slot/SlotState.h"
@@ -16,6 +20,7 @@
 #include "game/Systems/Onboarding/OnboardingPointer.h"
 #include "game/Systems/Onboarding/OnboardingSpotlight.h"
 #include "game/Systems/Onboarding/TutorialText.h"
+#include "game/Systems/TimeManager.h"
 #include "game/Systems/WaveManager.h"
 #include "game/Tower/TowerAnimator.h"
 #include "game/Tower/TowerController.h"
@@ -118,6 +123,13 @@ void OnboardingManager::Initialize() {
             load->DeleteAllAndSetBuildCode();
         }
     }
+    // The powerup onboarding waits for the first powerup box of the game (a box saved unopened
+    // falls again at start and arms it just the same).
+    if (prefs.GetInt(PowerupKey, 0) != 0) {
+        return;
+    }
+    powerupDropSpawned_ = Drops::DropManager::OnPowerupDropSpawned.Subscribe(
+        [this](Drops::DropController* drop) { CheckPowerupDrop(drop); });
 }
 
 void OnboardingManager::Tick() {
@@ -467,6 +479,158 @@ void OnboardingManager::PrepareGameplay() {
     parts_.tutorialButton->SetActive(true);
     parts_.lockedSlot->Show();
     parts_.trash->Enable();
+}
+
+// ---- Powerup onboarding ----
+
+// P1: the first powerup box of the game has started to fall.
+void OnboardingManager::CheckPowerupDrop(Drops::DropController* drop) {
+    powerupDropSpawned_.Disconnect();
+    powerupStep_ = 1;
+    towerDropDuringPowerup_ = Drops::DropManager::OnTowerDropSpawned.Subscribe(
+        [this](Drops::DropController* tower) { CheckTowerDrop(tower); });
+    powerupDrop_ = drop;
+    powerupDropLanded_ = drop->OnLandedEvent.Subscribe([this] { OnPowerupDropLanded(); });
+    PrepareOnboardingForPowerup();
+}
+
+// P2: what appeared during the fall is locked too.
+void OnboardingManager::OnPowerupDropLanded() {
+    powerupDropLanded_.Disconnect();
+    powerupStep_ = 2;
+    PrepareOnboardingForPowerup();
+    StartRoutine(OfferPowerupBox());
+}
+
+// P3. From here to the end the game is paused; every wait is in real time.
+engine::Routine OnboardingManager::OfferPowerupBox() {
+    co_await engine::WaitRealtime{settings_.firstPowerupDelay};
+    powerupStep_ = 3;
+    if (ViewManager* views = ViewManager::Instance()) {
+        views->ForceCloseAll();
+    }
+    parts_.spotlight->SetToDrop(powerupDrop_->GetTransform());
+    parts_.pointer->DropAnimation(powerupDrop_->GetTransform());
+    TextOf(TextId::FirstPowerupText).Show();
+    powerupDrop_->SetToUnscaledTime();
+    powerupDrop_->SetInteractable(true);
+    TimeManager::Pause(this);
+    powerupAdded_ = Powerups::PowerupManager::OnPowerupAdded.Subscribe(
+        [this](Powerups::PowerupController* powerup) { OnFirstPowerupSpawned(powerup); });
+}
+
+// P4.
+void OnboardingManager::OnFirstPowerupSpawned(Powerups::PowerupController* powerup) {
+    powerupAdded_.Disconnect();
+    powerupStep_ = 4;
+    TextOf(TextId::FirstPowerupText).Hide();
+    HideHints();
+    firstPowerup_ = powerup;
+    SetPowerupPickUp(false);
+    powerupMovedToSlot_ = powerup->Animator()->OnMovedToSlot.Subscribe(
+        [this](SlotController* slot) { OnFirstPowerupMovedToSlot(slot); });
+}
+
+// P5: from now on a restart does not run the powerup onboarding again.
+void OnboardingManager::OnFirstPowerupMovedToSlot(SlotController* slot) {
+    powerupMovedToSlot_.Disconnect();
+    powerupStep_ = 5;
+    parts_.firstSlot = slot;
+    Prefs().SetInt(PowerupKey, 1);
+    StartRoutine(OfferPowerupMove());
+}
+
+engine::Routine OnboardingManager::OfferPowerupMove() {
+    co_await engine::WaitRealtime{settings_.powerupMovedToSlotDelay};
+    parts_.spotlight->SetToDrag();
+    parts_.pointer->DragAnimation(parts_.firstSlot->GetTransform(),
+                                  parts_.targetSlot->GetTransform());
+    TextOf(TextId::ActivatePowerupText).Show();
+    parts_.firstSlot->SetPowerupDraggable(true);
+    parts_.targetSlot->SetPowerupDraggable(true);
+    SetPowerupPickUp(true);
+    powerupSlotChanged_ = firstPowerup_->OnSlotChanged.Subscribe(
+        [this](SlotController* slot) { OnFirstPowerupSlotChanged(slot); });
+}
+
+// P6: only the move onto targetSlot counts.
+void OnboardingManager::OnFirstPowerupSlotChanged(SlotController* slot) {
+    if (slot != parts_.targetSlot) {
+        return;
+    }
+    powerupSlotChanged_.Disconnect();
+    powerupStep_ = 6;
+    HideHints();
+    TextOf(TextId::ActivatePowerupText).Hide();
+    parts_.firstSlot->SetPowerupDraggable(false);
+    parts_.targetSlot->SetPowerupDraggable(false);
+    SetPowerupPickUp(false);
+    StartRoutine(ShowMovePowerupsText());
+    StartRoutine(ShowMovePowerupsAnimation());
+}
+
+// P7, which alone ends the script.
+engine::Routine OnboardingManager::ShowMovePowerupsText() {
+    co_await engine::WaitRealtime{settings_.movePowerupsTextDelay};
+    powerupStep_ = 7;
+    parts_.spotlight->SetToCenter();
+    TextOf(TextId::MovePowerupsText).Show();
+    co_await engine::WaitRealtime{settings_.movePowerupsTextShowTime};
+    FinishPowerupOnboarding();
+}
+
+// P8, beside P7.
+engine::Routine OnboardingManager::ShowMovePowerupsAnimation() {
+    co_await engine::WaitRealtime{settings_.movePowerupsAnimationDelay};
+    TextOf(TextId::MovePowerupsAnimation).Show();
+    co_await engine::WaitRealtime{settings_.movePowerupsAnimationShowTime};
+    TextOf(TextId::MovePowerupsAnimation).Hide();
+}
+
+// Closing actions of P7. The overlay stays on; its hand, spotlight and texts are hidden by now.
+void OnboardingManager::FinishPowerupOnboarding() {
+    parts_.spotlight->Hide();
+    TextOf(TextId::MovePowerupsText).Hide();
+    parts_.buyTowerButton->SetInteractable(true);
+    parts_.tutorialButton->SetActive(true);
+    SlotManager& slots = *SlotManager::Instance();
+    slots.SetClickableOnAll(true);
+    slots.SetTowerDraggableOnAll(true);
+    slots.SetPowerupDraggableOnAll(true);
+    Drops::DropManager::Instance()->SetInteractableOnAll(true);
+    TowerManager::Instance()->SetCanBePickedUpOnAll(true);
+    Powerups::PowerupManager::Instance()->SetCanBePickedUpOnAll(true);
+    towerDropDuringPowerup_.Disconnect();
+    TimeManager::Resume(this);
+    isActive_ = false;
+    powerupStep_ = 8;
+}
+
+// Everything waits while the player is shown the powerup: boxes, slots, towers, powerups, the
+// buy button and the tutorial.
+void OnboardingManager::PrepareOnboardingForPowerup() {
+    ShowOnboarding();
+    Drops::DropManager::Instance()->SetInteractableOnAll(false);
+    SlotManager& slots = *SlotManager::Instance();
+    slots.SetTowerDraggableOnAll(false);
+    slots.SetPowerupDraggableOnAll(false);
+    slots.SetClickableOnAll(false);
+    Powerups::PowerupManager::Instance()->SetCanBePickedUpOnAll(false);
+    TowerManager::Instance()->SetCanBePickedUpOnAll(false);
+    parts_.buyTowerButton->SetInteractable(false);
+    parts_.tutorialButton->SetActive(false);
+    isActive_ = true;
+}
+
+// A tower box bought while the powerup onboarding runs stays closed until its end.
+void OnboardingManager::CheckTowerDrop(Drops::DropController* drop) {
+    drop->SetInteractable(false);
+}
+
+void OnboardingManager::SetPowerupPickUp(bool set) const {
+    if (firstPowerup_ != nullptr && firstPowerup_->Dragger() != nullptr) {
+        firstPowerup_->Dragger()->SetCanBePickedUp(set);
+    }
 }
 
 // ---- Shared pieces ----

@@ -27,6 +27,9 @@ class TutorialText;
 namespace Drops {
 class DropController;
 }
+namespace Powerups {
+class PowerupController;
+}
 namespace UI::Buttons {
 class BuyTowerButton;
 }
@@ -81,6 +84,9 @@ public:
 
     // The last step of the main onboarding that has run (0 before the first, 18 at the end).
     int MainStep() const { return mainStep_; }
+    // The last step of the powerup onboarding that has run in this game (0 before P1, 8 once
+    // its closing actions are done).
+    int PowerupStep() const { return powerupStep_; }
     // Game seconds (scaled time) at which the main onboarding was completed in this game, if it
     // was.
     std::optional<double> CompletedAt() const { return completedAt_; }
@@ -126,6 +132,21 @@ private:
     void OnWaveStarterFinished();
     void OnSecondWaveStarted();
 
+    // The powerup onboarding, in its order.
+    void CheckPowerupDrop(Drops::DropController* drop);
+    void OnPowerupDropLanded();
+    engine::Routine OfferPowerupBox();
+    void OnFirstPowerupSpawned(Powerups::PowerupController* powerup);
+    void OnFirstPowerupMovedToSlot(SlotController* slot);
+    engine::Routine OfferPowerupMove();
+    void OnFirstPowerupSlotChanged(SlotController* slot);
+    engine::Routine ShowMovePowerupsText();
+    engine::Routine ShowMovePowerupsAnimation();
+    void FinishPowerupOnboarding();
+    void PrepareOnboardingForPowerup();
+    void CheckTowerDrop(Drops::DropController* drop);
+    void SetPowerupPickUp(bool set) const;
+
     // Shared by the two purchases and the two boxes.
     void LockPurchase(Drops::DropController* drop, OnboardingSettings::TextIndex text);
     void OfferBox(OnboardingSettings::TextIndex text);
@@ -142,10 +163,13 @@ private:
     // Every part is there, so the script can run.
     bool playable_ = true;
     int mainStep_ = 0;
+    int powerupStep_ = 0;
     std::optional<double> completedAt_;
     Drops::DropController* drop_ = nullptr;
     TowerController* tower1_ = nullptr;
     TowerController* tower2_ = nullptr;
+    Drops::DropController* powerupDrop_ = nullptr;
+    Powerups::PowerupController* firstPowerup_ = nullptr;
 
     engine::ScopedConnection introHidden_;
     engine::ScopedConnection towerDropSpawned_;
@@ -163,4 +187,10 @@ private:
     engine::ScopedConnection starterOpened_;
     engine::ScopedConnection starterFinished_;
     engine::ScopedConnection secondWaveStarted_;
+    engine::ScopedConnection powerupDropSpawned_;
+    engine::ScopedConnection towerDropDuringPowerup_;
+    engine::ScopedConnection powerupDropLanded_;
+    engine::ScopedConnection powerupAdded_;
+    engine::ScopedConnection powerupMovedToSlot_;
+    engine::ScopedConnection powerupSlotChanged_;
 };
