@@ -30,10 +30,13 @@ int WavesStarted() {
 }
 
 // A press on the buy button that the onboarding must refuse: no box, no coins spent.
-void ExpectTheBuyButtonRefuses(OnboardingGame& game, const char* when) {
+void ExpectTheBuyButtonRefuses(OnboardingGame& game, const char* when, bool locked = true) {
     const size_t boxes = game.Drops().ActiveDrops().size();
     const int bought = game.Towers().GetCounts().towersBought;
     game.TapBuyButton();
+    if (locked) {
+        EXPECT_FALSE(game.BuyButton().CanClick()) << when << ": the locked button looks disabled";
+    }
     EXPECT_EQ(game.Drops().ActiveDrops().size(), boxes) << when;
     EXPECT_EQ(game.Towers().GetCounts().towersBought, bought) << when;
 }
@@ -78,7 +81,8 @@ void PlayTheMainOnboarding(OnboardingGame& game) {
     ASSERT_TRUE(game.StepUntilStep(1));
     EXPECT_TRUE(game.Text(TextId::IntroText).IsShown());
     EXPECT_TRUE(game.Parts().spotlight->IsShown());
-    ExpectTheBuyButtonRefuses(game, "during the intro");
+    // Not locked yet, only deaf: it looks as it will when it is offered.
+    ExpectTheBuyButtonRefuses(game, "during the intro", false);
 
     // Steps 2 to 6: the first tower, bought and opened where the hand shows.
     BuyAndOpenATower(game, 3);
