@@ -10,6 +10,11 @@ cmake --preset ci >/dev/null
 cmake --build build/ci -j"$jobs"
 ctest --preset ci -j"$jobs"
 
+# The same suite under the address and undefined-behaviour sanitizers.
+cmake --preset sanitize >/dev/null
+cmake --build build/sanitize -j"$jobs"
+ctest --preset sanitize -j"$jobs"
+
 # The real window: open it on a virtual display, let the loading screen run, quit by itself.
 save_dir=$(mktemp -d)
 trap 'rm -rf "$save_dir"' EXIT
