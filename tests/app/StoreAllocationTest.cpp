@@ -21,6 +21,9 @@ namespace {
 
 // The counter sees an allocation made in this program and one made inside another library.
 TEST(StoreAllocationTest, TheCounterSeesMallocInsideLibrariesAndOperatorNew) {
+    if (!CountAllocations::CountsMalloc()) {
+        GTEST_SKIP() << "malloc belongs to the address sanitizer here; the ci build counts it";
+    }
     long news = 0;
     long mallocs = 0;
     {
@@ -83,6 +86,9 @@ TEST(StoreAllocationTest, SteadyFramesOfTheSqliteStoreAllocateNothing) {
 // The bot plays on a real save file. Everything below operator new (SQLite's commits, the last
 // good copy, the C library) allocates nothing in its steady frames, and the frames did save.
 TEST(StoreAllocationTest, BotPlayOnTheSqliteStoreAllocatesNothingBelowOperatorNew) {
+    if (!CountAllocations::CountsMalloc()) {
+        GTEST_SKIP() << "malloc belongs to the address sanitizer here; the ci build counts it";
+    }
     TempDir saves("tierfall-store-allocations");
     GameApp::Config config;
     config.contentDir = TIERFALL_CONTENT_DIR;

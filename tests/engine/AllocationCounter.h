@@ -14,4 +14,6 @@ public:
     long Count() const;
     // Blocks from malloc, calloc, realloc and the aligned forms, whoever asked.
     long MallocCount() const;
+    // False where malloc cannot be replaced (under the address sanitizer): MallocCount stays 0.
+    static bool CountsMalloc();
 };

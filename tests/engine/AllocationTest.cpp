@@ -35,19 +35,10 @@ void CountMalloc() {
 
 }  // namespace
 
-// malloc is counted where every library reaches it. Under the address sanitizer, which owns
-// malloc, its allocation hook does the counting; otherwise the C library's allocation functions
-// are replaced by ones that count and forward to its own implementation.
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
-                                                         void (*)(const volatile void*));
-namespace {
-void MallocHook(const volatile void*, size_t) {
-    CountMalloc();
-}
-const int gHookInstalled = __sanitizer_install_malloc_and_free_hooks(MallocHook, nullptr);
-}  // namespace
-#else
+// malloc is counted where every library reaches it: the C library's allocation functions are
+// replaced by ones that count and forward to its own implementation. The address sanitizer owns
+// malloc, so under it only operator new is counted (CountAllocations::CountsMalloc() says so).
+#if !defined(__SANITIZE_ADDRESS__)
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
@@ -125,6 +116,13 @@ long CountAllocations::Count() const {
 }
 long CountAllocations::MallocCount() const {
     return gMallocs.load();
+}
+bool CountAllocations::CountsMalloc() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    return true;
+#endif
 }
 
 // Every form is replaced, the nothrow ones too, so that no pair mixes this malloc with another
