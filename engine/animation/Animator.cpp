@@ -20,7 +20,7 @@ bool Animator::Play(std::string_view state) {
     if (found != nullptr && found == state_ && !ended_) {
         return true;
     }
-    return Start(found, state, 0.0f);
+    return Enter(found, state, 0.0f);
 }
 
 bool Animator::Play(int32_t stateHash) {
@@ -28,15 +28,15 @@ bool Animator::Play(int32_t stateHash) {
     if (found != nullptr && found == state_ && !ended_) {
         return true;
     }
-    return Start(found, "hash " + std::to_string(stateHash), 0.0f);
+    return Enter(found, "hash " + std::to_string(stateHash), 0.0f);
 }
 
 bool Animator::Play(std::string_view state, float normalizedTime) {
-    return Start(controller_->Find(state), state, normalizedTime);
+    return Enter(controller_->Find(state), state, normalizedTime);
 }
 
 bool Animator::Play(int32_t stateHash, float normalizedTime) {
-    return Start(controller_->Find(stateHash), "hash " + std::to_string(stateHash), normalizedTime);
+    return Enter(controller_->Find(stateHash), "hash " + std::to_string(stateHash), normalizedTime);
 }
 
 float Animator::NormalizedTime() const {
@@ -82,7 +82,7 @@ void Animator::OnDisable() {
     ended_ = false;
 }
 
-bool Animator::Start(const AnimationState* state, std::string_view asked, float normalizedTime) {
+bool Animator::Enter(const AnimationState* state, std::string_view asked, float normalizedTime) {
     if (state == nullptr) {
         Object().GetRuntime().GetLog().Error("Animator on \"" + Object().Name() +
                                              "\" has no state " + std::string(asked));

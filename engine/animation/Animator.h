@@ -63,7 +63,7 @@ public:
     void OnDisable() override;
 
 private:
-    bool Start(const AnimationState* state, std::string_view asked, float normalizedTime);
+    bool Enter(const AnimationState* state, std::string_view asked, float normalizedTime);
     void Apply(float time);
     void ApplyAlpha(float alpha);
 

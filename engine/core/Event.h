@@ -123,6 +123,10 @@ public:
 
     size_t HandlerCount() const { return core_ ? core_->live : 0; }
 
+    // Drops every handler at once; their connections read as disconnected. A raise in progress
+    // finishes with the handlers it started with.
+    void DisconnectAll() { core_.reset(); }
+
 private:
     struct Slot {
         uint64_t id = 0;  // 0 once disconnected during a raise

@@ -142,13 +142,27 @@ void Runtime::Step(float unscaledDelta) {
     if (physicsStage_ != nullptr) {
         physicsStage_->RunStage();
     }
-    // Components added during the ticks start ticking next frame.
+    // Components added during the ticks start and tick from the next frame on.
     const size_t count = components_.size();
+    bool startedOnly = false;
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c != nullptr && c->IsActive()) {
-            c->Tick();
+        if (!c->IsActive()) {
+            continue;
         }
+        if (!c->started_) {
+            c->started_ = true;
+            c->Start();
+            startedOnly = startedOnly || !c->ticks_;
+            // Starting may have switched its own object off.
+            if (!c->ticks_ || !c->IsActive()) {
+                continue;
+            }
+        }
+        c->Tick();
+    }
+    if (startedOnly) {
+        std::erase_if(components_, [](const Component* c) { return c->started_ && !c->ticks_; });
     }
     routines_.Update();
     tweens_->Update();

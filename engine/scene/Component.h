@@ -1,6 +1,7 @@
 // Base of every behaviour attached to a scene object. A component that wants the frame tick
-// overrides Tick(), which runs while its object is active in the tree; it also owns the routines
-// it starts, which die with it or when its object is deactivated.
+// overrides Tick(), which runs while its object is active in the tree; one that has work to do
+// once, when every object of its scene is built and initialized, overrides Start(). It also owns
+// the routines it starts, which die with it or when its object is deactivated.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,11 @@ public:
     // so the frame loop asks each component without reaching into its object.
     bool IsActive() const { return active_; }
 
+    // Runs once, in the frame loop right before the component's first Tick would run: the first
+    // frame its object is active in the tree, at its place in creation order (so a component
+    // added during a frame's ticks starts in the next). A component that overrides only Start
+    // leaves the frame loop once started.
+    virtual void Start() {}
     // Runs once per frame, in component creation order, while the object is active in the tree.
     virtual void Tick() {}
     // Runs before a frame is drawn, in creation order, for components active then: work that
@@ -65,9 +71,12 @@ protected:
 
 private:
     friend class SceneObject;
+    friend class Runtime;
     SceneObject* object_ = nullptr;
     bool active_ = false;
     uint16_t roles_ = 0;
+    bool ticks_ = false;
+    bool started_ = true;
 };
 
 }  // namespace engine

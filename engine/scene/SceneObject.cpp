@@ -144,10 +144,13 @@ void SceneObject::Destroy() {
     }
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component, bool ticks, bool preparesDraw) {
+void SceneObject::Attach(std::unique_ptr<Component> component, bool ticks, bool starts,
+                         bool preparesDraw) {
     component->object_ = this;
     component->active_ = activeInHierarchy_ && !destroyed_;
-    if (ticks) {
+    component->ticks_ = ticks;
+    component->started_ = !starts;
+    if (ticks || starts) {
         runtime_.RegisterComponent(component.get());
     }
     if (preparesDraw) {

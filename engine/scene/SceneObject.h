@@ -46,11 +46,12 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        // Only components that override Tick (in T or a base between it and Component) join
-        // the frame's tick list: pictures, colliders and the like never pay for it.
+        // Only components that override Tick or Start (in T or a base between it and Component)
+        // join the frame's tick list: pictures, colliders and the like never pay for it.
         constexpr bool ticks = !std::is_same_v<decltype(&T::Tick), void (Component::*)()>;
+        constexpr bool starts = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
         constexpr bool prepares = !std::is_same_v<decltype(&T::PrepareDraw), void (Component::*)()>;
-        Attach(std::move(component), ticks, prepares);
+        Attach(std::move(component), ticks, starts, prepares);
         return ref;
     }
 
@@ -111,7 +112,7 @@ public:
 
 private:
     friend class Runtime;
-    void Attach(std::unique_ptr<Component> component, bool ticks, bool preparesDraw);
+    void Attach(std::unique_ptr<Component> component, bool ticks, bool starts, bool preparesDraw);
     void PropagateActiveChange(bool wasActive);
     // Recomputes the cached flag of this object and of its active descendants.
     void RefreshActiveInHierarchy();

@@ -8,6 +8,7 @@
 
 #include "engine/core/Event.h"
 #include "game/Audio/AudioSettings.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/Manager.h"
 
 struct SoundData;
@@ -33,7 +34,7 @@ private:
     void CreatePool();
     void AddSoundPlayerToPool(SoundPlayer& player);
 
-    static inline AudioManager* instance_ = nullptr;
+    static inline SessionValue<AudioManager*> instance_{nullptr};
 
     int soundPlayerPoolSize_;
     std::string sfxGroup_;

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "game/Systems/GameSession.h"
 
 namespace engine {
 class AudioSource;
@@ -19,7 +20,7 @@ struct SoundData;
 class SoundPlayer : public engine::Component {
 public:
     // Raised once a play has sounded to its end (not when it is cut off).
-    static inline engine::Event<SoundPlayer&> OnPlayingFinished;
+    static inline SessionEvent<SoundPlayer&> OnPlayingFinished;
 
     explicit SoundPlayer(engine::AudioSource& audioSource) : audioSource_(&audioSource) {}
 

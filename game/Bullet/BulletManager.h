@@ -9,6 +9,7 @@
 
 #include "engine/math/Vector.h"
 #include "game/Powerups/PowerupType.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/Manager.h"
 
 class BulletController;
@@ -58,7 +59,7 @@ public:
 private:
     void CreateBullets();
 
-    static inline BulletManager* instance_ = nullptr;
+    static inline SessionValue<BulletManager*> instance_{nullptr};
 
     BulletTemplate bulletTemplate_;
     engine::SceneObject& bulletParent_;

@@ -9,6 +9,7 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Sequence.h"
+#include "game/Systems/GameSession.h"
 
 namespace engine {
 class SceneObject;
@@ -24,7 +25,7 @@ struct MoneySettings;
 class CoinController : public engine::Component {
 public:
     // Raised when a coin's flight ends (not when it is recycled before).
-    static inline engine::Event<CoinController&> OnTargetReached;
+    static inline SessionEvent<CoinController&> OnTargetReached;
 
     explicit CoinController(engine::SpriteRenderer& spriteRenderer)
         : spriteRenderer_(spriteRenderer) {}

@@ -49,11 +49,7 @@ MoneyCheat& MoneyCheat::Create(engine::RectTransform& counterPanel,
     return object.AddComponent<MoneyCheat>();
 }
 
-void MoneyCheat::Tick() {
-    if (started_) {
-        return;
-    }
-    started_ = true;
+void MoneyCheat::Start() {
     manager_ = MoneyManager::Instance();
     Object().SetActive(LoadManager::CheatsEnabled());
 }

@@ -21,12 +21,11 @@ public:
                               const engine::SpriteCatalog& sprites);
 
     // On the first frame: takes the money manager and hides itself unless cheats are on.
-    void Tick() override;
+    void Start() override;
     void OnPointerClick(const engine::PointerEventData& data) override;
 
 private:
     MoneyManager* manager_ = nullptr;
-    bool started_ = false;
 };
 
 }  // namespace Coins

@@ -61,7 +61,7 @@ void MoneyManager::CreatePool() {
     }
 }
 
-void MoneyManager::Tick() {
+void MoneyManager::Start() {
     EnsureLoaded();
 }
 

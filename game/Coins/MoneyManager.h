@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/Manager.h"
 
 class BalanceSettings;
@@ -35,7 +36,7 @@ public:
 
     // Raised after every change of the balance, and once when it is loaded, with the whole-unit
     // balance.
-    static inline engine::Event<double> OnMoneyUpdated;
+    static inline SessionEvent<double> OnMoneyUpdated;
 
     // `coinUITarget` is the HUD point coins fly to (the money icon); the settings, the balance
     // and the target must outlive the manager.
@@ -48,7 +49,7 @@ public:
     // Publishes the instance, creates the coin pool and takes back every coin that lands.
     void Initialize() override;
     // Loads the saved balance on the first frame.
-    void Tick() override;
+    void Start() override;
 
     // The whole-unit balance, shown and compared with prices; 0 until the balance is loaded. It
     // is the floor of the balance as saved, which a restart loads.
@@ -97,7 +98,7 @@ private:
     void OnCoinReachedTarget(CoinController& coin);
     void ReturnToPool(CoinController& coin);
 
-    static inline MoneyManager* instance_ = nullptr;
+    static inline SessionValue<MoneyManager*> instance_{nullptr};
 
     // Exact balance, fractions of a coin included.
     double value_ = 0.0;

@@ -60,11 +60,7 @@ void DropManager::Initialize() {
     CreateDrops();
 }
 
-void DropManager::Tick() {
-    if (started_) {
-        return;
-    }
-    started_ = true;
+void DropManager::Start() {
     LoadDrops();
 }
 

@@ -23,6 +23,7 @@
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
 #include "game/Powerups/PowerupType.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/Manager.h"
 
 class Popup;
@@ -45,8 +46,8 @@ public:
 
     // A box started to fall: raised after the fall began and before the list is saved, also for
     // every box restored at start.
-    static inline engine::Event<DropController*> OnTowerDropSpawned;
-    static inline engine::Event<DropController*> OnPowerupDropSpawned;
+    static inline SessionEvent<DropController*> OnTowerDropSpawned;
+    static inline SessionEvent<DropController*> OnPowerupDropSpawned;
 
     // The popup may be null; the settings must outlive the manager.
     DropManager(DropTemplate dropTemplate, engine::SceneObject& spawnParent, Popup* popup,
@@ -57,7 +58,7 @@ public:
 
     void Initialize() override;
     // The first frame restores the saved boxes.
-    void Tick() override;
+    void Start() override;
 
     // Null, with one error line, when the pool is empty (the buy button and the one-box-per-
     // powerup rule keep play from getting there).
@@ -90,7 +91,7 @@ private:
     DropController* GetNewDrop(engine::Vector3& start, engine::Vector3& target);
     void LoadDrops();
 
-    static inline DropManager* instance_ = nullptr;
+    static inline SessionValue<DropManager*> instance_{nullptr};
 
     DropTemplate dropTemplate_;
     engine::SceneObject& spawnParent_;
@@ -105,7 +106,6 @@ private:
     std::deque<DropController*> dropPool_;
     int poolSize_ = 0;
     int boxesOpened_ = 0;
-    bool started_ = false;
 };
 
 }  // namespace Drops

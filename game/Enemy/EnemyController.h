@@ -13,6 +13,7 @@
 #include "game/Enemy/EnemyStats.h"
 #include "game/Powerups/PowerupSettings.h"
 #include "game/Powerups/PowerupType.h"
+#include "game/Systems/GameSession.h"
 
 namespace engine {
 class Collider2D;
@@ -30,11 +31,11 @@ struct SoundData;
 class EnemyController : public engine::Component {
 public:
     // Some enemy died; the pool pays its value, the wave loop counts it out.
-    static inline engine::Event<EnemyController&> OnEnemyDeath;
+    static inline SessionEvent<EnemyController&> OnEnemyDeath;
     // Some enemy walked past the end of the path; it goes back to the pool at once.
-    static inline engine::Event<EnemyController&> OnPathEndReached;
+    static inline SessionEvent<EnemyController&> OnPathEndReached;
     // Some dead enemy has faded out; it goes back to the pool.
-    static inline engine::Event<EnemyController&> OnDeathAnimationFinished;
+    static inline SessionEvent<EnemyController&> OnDeathAnimationFinished;
 
     // Hooks of this enemy for its visuals (animator, health bar), which read Stats, Setup and
     // SkinName from the controller:

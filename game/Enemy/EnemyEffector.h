@@ -12,6 +12,7 @@
 #include "game/Enemy/EnemyStats.h"
 #include "game/Powerups/PowerupSettings.h"
 #include "game/Powerups/PowerupType.h"
+#include "game/Systems/GameSession.h"
 
 namespace engine {
 class Collider2D;
@@ -23,7 +24,7 @@ class EnemySettings;
 class EnemyEffector : public engine::Component {
 public:
     // An area hit struck around the point with the radius (the burst's look listens).
-    static inline engine::Event<engine::Vector2, float> OnAreaDamage;
+    static inline SessionEvent<engine::Vector2, float> OnAreaDamage;
 
     // Once, when the pool creates the enemy object; everything handed in outlives it.
     void Initialize(EnemyController& controller, const EnemySettings& enemySettings,

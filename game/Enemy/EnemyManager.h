@@ -10,6 +10,7 @@
 
 #include "engine/core/Event.h"
 #include "game/Powerups/PowerupType.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/Manager.h"
 
 namespace engine {
@@ -82,7 +83,7 @@ private:
     void CollectEnemyValue(EnemyController& enemy);
     void ForgetDying(EnemyController& enemy);
 
-    static inline EnemyManager* instance_ = nullptr;
+    static inline SessionValue<EnemyManager*> instance_{nullptr};
 
     const EnemySettings& enemySettings_;
     const BalanceSettings& balanceSettings_;

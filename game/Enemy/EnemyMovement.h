@@ -15,6 +15,7 @@
 #include "game/Enemy/EnemyDirection.h"
 #include "game/Enemy/EnemySettings.h"
 #include "game/Enemy/EnemyStats.h"
+#include "game/Systems/GameSession.h"
 
 class EnemyMovement : public engine::Component {
 public:
@@ -23,14 +24,14 @@ public:
     // The current speed, after activation and after every change of the multipliers.
     engine::Event<float> OnSpeedChanged;
     // Some enemy crossed the lose distance (once per enemy and activation); the wave fails.
-    static inline engine::Event<> OnLosePointReached;
+    static inline SessionEvent<> OnLosePointReached;
     // This enemy walked past the end of the path (once per activation) and has stopped.
     engine::Event<> OnPathEndReached;
 
     // Copied from PathManager's lose distance by the wave loop at start.
-    static inline float LosePointDistance = 0.0f;
+    static inline SessionValue<float> LosePointDistance{0.0f};
     // The path's length, set by PathManager at start.
-    static inline float EndPointDistance = 0.0f;
+    static inline SessionValue<float> EndPointDistance{0.0f};
 
     // Once, when the pool creates the enemy object; the settings outlive it.
     void Initialize(const EnemySettings& settings);

@@ -19,6 +19,7 @@
 #include "engine/math/Vector.h"
 #include "game/Powerups/PowerupType.h"
 #include "game/Systems/Manager.h"
+#include "game/Systems/GameSession.h"
 
 class SlotController;
 class WaveManager;
@@ -45,7 +46,7 @@ public:
         std::function<PowerupController&(engine::SceneObject& parent, int index)>;
 
     // A powerup came out of a box (not for those restored at start).
-    static inline engine::Event<PowerupController*> OnPowerupAdded;
+    static inline SessionEvent<PowerupController*> OnPowerupAdded;
 
     // The balance and settings must outlive the manager.
     PowerupManager(PowerupTemplate powerupTemplate, engine::SceneObject& spawnParent,
@@ -98,7 +99,7 @@ private:
     void LoadPowerups();
     int MaxReachedWave() const;
 
-    static inline PowerupManager* instance_ = nullptr;
+    static inline SessionValue<PowerupManager*> instance_{nullptr};
 
     PowerupTemplate powerupTemplate_;
     engine::SceneObject& spawnParent_;

@@ -33,6 +33,7 @@
 #include "game/Scene/TestToolsBuilder.h"
 #include "game/Scene/ViewsBuilder.h"
 #include "game/Slot/SlotManager.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/InputManager.h"
 #include "game/Systems/LoadManager.h"
 #include "game/Systems/LoadingScreen.h"
@@ -40,7 +41,6 @@
 #include "game/Systems/PathManager.h"
 #include "game/Systems/Reward/RewardBuilder.h"
 #include "game/Systems/ScriptLoader.h"
-#include "game/Systems/TimeManager.h"
 #include "game/Systems/WaveManager.h"
 #include "game/Tower/TowerBuilder.h"
 #include "game/Tower/TowerManager.h"
@@ -150,8 +150,9 @@ void SceneBuilder::BuildLoadingScene() {
 
 ScriptLoader& SceneBuilder::BuildGameScene() {
     runtime_.SetBuildingScene(LoadingScreen::GameSceneIndex);
-    // Holders of an earlier game in this process must not pause this one.
-    TimeManager::Reset();
+    // First, so that the game starts with none of an earlier game's statics and, being deleted
+    // first, leaves none behind when the scene goes.
+    runtime_.CreateObject("Game Session").AddComponent<GameSession>();
 
     engine::SceneObject& cameraObject = runtime_.CreateObject("Main Camera");
     auto& camera = cameraObject.AddComponent<engine::Camera>();

@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "game/Slot/SlotState.h"
 #include "game/Slot/SlotType.h"
+#include "game/Systems/GameSession.h"
 #include "game/Tower/TowerState.h"
 
 namespace Powerups {
@@ -23,9 +24,9 @@ class TowerController;
 class SlotController : public engine::Component, public engine::IPointerClickHandler {
 public:
     // Any slot changed its state.
-    static inline engine::Event<> OnSlotStateChanged;
+    static inline SessionEvent<> OnSlotStateChanged;
     // A locked plot was tapped.
-    static inline engine::Event<SlotController*> OnSlotClicked;
+    static inline SessionEvent<SlotController*> OnSlotClicked;
 
     SlotController(SlotType type, SlotState designerState, const SlotSettings& settings,
                    SlotAnimator& animator, const SoundData* clickSound);

@@ -55,11 +55,7 @@ void SlotManager::Initialize() {
     Subscribe();
 }
 
-void SlotManager::Tick() {
-    if (started_) {
-        return;
-    }
-    started_ = true;
+void SlotManager::Start() {
     CheckSlots();
     SetupSlotPrice();
     RevealOwedPlots();

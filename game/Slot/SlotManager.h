@@ -9,6 +9,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/Manager.h"
 
 class BalanceSettings;
@@ -21,10 +22,10 @@ class SceneObject;
 
 class SlotManager : public Manager {
 public:
-    static inline engine::Event<SlotController*> OnFreeTowerSlotChanged;
-    static inline engine::Event<SlotController*> OnFreePowerupSlotChanged;
-    static inline engine::Event<int> OnFreeTowerSlotCountChanged;
-    static inline engine::Event<double> OnSlotPriceChanged;
+    static inline SessionEvent<SlotController*> OnFreeTowerSlotChanged;
+    static inline SessionEvent<SlotController*> OnFreePowerupSlotChanged;
+    static inline SessionEvent<int> OnFreeTowerSlotCountChanged;
+    static inline SessionEvent<double> OnSlotPriceChanged;
 
     // The slots are the SlotController components under the two parents (inactive ones too);
     // `unlockSequence` names ground slots (indices among the ground slots) in reveal order.
@@ -36,7 +37,7 @@ public:
     static SlotManager* Instance() { return instance_; }
 
     void Initialize() override;
-    void Tick() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -76,7 +77,7 @@ private:
     void RevealOwedPlots();
     engine::Routine NextLockedRoutine(SlotController& slot);
 
-    static inline SlotManager* instance_ = nullptr;
+    static inline SessionValue<SlotManager*> instance_{nullptr};
 
     engine::SceneObject& spriteSlotParent_;
     engine::SceneObject& imageSlotParent_;
@@ -101,7 +102,6 @@ private:
     std::vector<SlotController*> slotList_;
     std::unordered_map<const engine::SceneObject*, SlotController*> slotDict_;
     engine::Wait nextWait_;
-    bool started_ = false;
     engine::ScopedConnection stateChanged_;
     engine::ScopedConnection slotClicked_;
 };

@@ -12,6 +12,7 @@
 #include "engine/scene/Component.h"
 #include "game/Systems/Dragging/DragController.h"
 #include "game/Systems/Dragging/DragSettings.h"
+#include "game/Systems/GameSession.h"
 
 namespace engine {
 class Camera;
@@ -49,8 +50,8 @@ private:
     // The parents of the colliders under the pointer that pass the filter, in the order found.
     void FindTargets(const engine::ContactFilter& filter);
 
-    static inline ::DragController* dragControllerShared_ = nullptr;
-    static inline InputManager* instance_ = nullptr;
+    static inline SessionValue<::DragController*> dragControllerShared_{nullptr};
+    static inline SessionValue<InputManager*> instance_{nullptr};
 
     engine::Camera* sceneCamera_;
     DragSettings dragSettings_;

@@ -8,7 +8,6 @@
 LoadManager::~LoadManager() {
     if (instance_ == this) {
         instance_ = nullptr;
-        cheatsEnabled_ = false;
     }
 }
 

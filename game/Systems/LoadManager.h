@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/Manager.h"
 
 class LoadManager : public Manager {
@@ -39,8 +40,8 @@ private:
     // Losing focus pauses the game and opens the settings, whose own pause outlasts the return.
     void OnApplicationFocus(bool focus);
 
-    static inline LoadManager* instance_ = nullptr;
-    static inline bool cheatsEnabled_ = false;
+    static inline SessionValue<LoadManager*> instance_{nullptr};
+    static inline SessionValue<bool> cheatsEnabled_{false};
     Settings settings_;
     engine::ScopedConnection focusChanged_;
 };

@@ -8,11 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
-void LoadingScreen::Tick() {
-    if (started_) {
-        return;
-    }
-    started_ = true;
+void LoadingScreen::Start() {
     ChooseLanguage();
     StartRoutine(LoadRoutine());
 }

@@ -22,7 +22,7 @@ public:
                   LoadingScreenSettings settings)
         : progressBar_(progressBar), canvasGroup_(canvasGroup), settings_(settings) {}
 
-    void Tick() override;
+    void Start() override;
 
     // Sets the current language from the saved index into the enabled languages.
     static void ChooseLanguage();
@@ -35,6 +35,5 @@ private:
     engine::Image* progressBar_;
     engine::CanvasGroup* canvasGroup_;
     LoadingScreenSettings settings_;
-    bool started_ = false;
     bool finished_ = false;
 };

@@ -7,21 +7,6 @@
 #include "engine/scene/SceneObject.h"
 #include "game/Enemy/EnemyMovement.h"
 
-PathManager::~PathManager() {
-    if (computedBy_ != this) {
-        return;
-    }
-    computedBy_ = nullptr;
-    path_ = {};
-    spawnDistance_ = 0.0f;
-    loseDistance_ = 0.0f;
-    dropStartDistance_ = 0.0f;
-    dropEndDistance_ = 0.0f;
-    dropOnboardingDistance_ = 0.0f;
-    popupPoint_ = {};
-    EnemyMovement::EndPointDistance = 0.0f;
-}
-
 void PathManager::Initialize() {
     std::vector<engine::Vector3> points;
     if (setup_.pathSource != nullptr) {
@@ -32,24 +17,24 @@ void PathManager::Initialize() {
         engine::Runtime::Current().GetLog().Error("PathManager: no path source is set");
     }
     path_ = engine::PolylinePath::FromPositions(points);
-    computedBy_ = this;
+    const engine::PolylinePath& path = path_;
 
-    spawnDistance_ = path_.ClosestDistance(MarkerPosition(setup_.spawnPoint, "spawnPoint"));
-    loseDistance_ = path_.ClosestDistance(MarkerPosition(setup_.losePoint, "losePoint"));
+    spawnDistance_ = path.ClosestDistance(MarkerPosition(setup_.spawnPoint, "spawnPoint"));
+    loseDistance_ = path.ClosestDistance(MarkerPosition(setup_.losePoint, "losePoint"));
     dropStartDistance_ =
-        path_.ClosestDistance(MarkerPosition(setup_.dropStartPoint, "dropStartPoint"));
-    dropEndDistance_ = path_.ClosestDistance(MarkerPosition(setup_.dropEndPoint, "dropEndPoint"));
+        path.ClosestDistance(MarkerPosition(setup_.dropStartPoint, "dropStartPoint"));
+    dropEndDistance_ = path.ClosestDistance(MarkerPosition(setup_.dropEndPoint, "dropEndPoint"));
     dropOnboardingDistance_ =
-        path_.ClosestDistance(MarkerPosition(setup_.dropOnboardingPoint, "dropOnboardingPoint"));
-    popupPoint_ = path_.ClosestPoint(MarkerPosition(setup_.popupPoint, "popupPoint"));
-    EnemyMovement::EndPointDistance = path_.Length();
+        path.ClosestDistance(MarkerPosition(setup_.dropOnboardingPoint, "dropOnboardingPoint"));
+    popupPoint_ = path.ClosestPoint(MarkerPosition(setup_.popupPoint, "popupPoint"));
+    EnemyMovement::EndPointDistance = path.Length();
 }
 
 engine::Vector2 PathManager::MarkerPosition(const engine::Transform* marker, const char* name) {
     if (marker == nullptr) {
         engine::Runtime::Current().GetLog().Error(std::string("PathManager: no ") + name +
                                                   " is set");
-        return path_.PointAt(0.0f);
+        return path_.Get().PointAt(0.0f);
     }
     return marker->Position().XY();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/math/Vector.h"
 #include "engine/path/PolylinePath.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/Manager.h"
 
 namespace engine {
@@ -28,8 +29,6 @@ public:
     };
 
     explicit PathManager(Setup setup) : setup_(setup) {}
-    // The path values go with the game that computed them.
-    ~PathManager() override;
 
     void Initialize() override;
 
@@ -47,12 +46,11 @@ private:
 
     Setup setup_;
 
-    static inline const PathManager* computedBy_ = nullptr;
-    static inline engine::PolylinePath path_;
-    static inline float spawnDistance_ = 0.0f;
-    static inline float loseDistance_ = 0.0f;
-    static inline float dropStartDistance_ = 0.0f;
-    static inline float dropEndDistance_ = 0.0f;
-    static inline float dropOnboardingDistance_ = 0.0f;
-    static inline engine::Vector3 popupPoint_;
+    static inline SessionValue<engine::PolylinePath> path_;
+    static inline SessionValue<float> spawnDistance_{0.0f};
+    static inline SessionValue<float> loseDistance_{0.0f};
+    static inline SessionValue<float> dropStartDistance_{0.0f};
+    static inline SessionValue<float> dropEndDistance_{0.0f};
+    static inline SessionValue<float> dropOnboardingDistance_{0.0f};
+    static inline SessionValue<engine::Vector3> popupPoint_;
 };

@@ -2,19 +2,14 @@
 
 #include "engine/core/Runtime.h"
 
-std::set<const void*>& TimeManager::References() {
-    static std::set<const void*> references;
-    return references;
-}
-
 void TimeManager::Pause(const void* reference) {
-    References().insert(reference);
+    references_.Get().insert(reference);
     engine::Runtime::Current().GetTime().SetTimeScale(0.0f);
 }
 
 void TimeManager::Resume(const void* reference) {
-    References().erase(reference);
-    if (References().empty()) {
+    references_.Get().erase(reference);
+    if (references_.Get().empty()) {
         engine::Runtime::Current().GetTime().SetTimeScale(1.0f);
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
 #include "game/Systems/EnemyLookList.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/Manager.h"
 #include "game/Systems/TimerSettings.h"
 #include "game/Systems/WaveStats.h"
@@ -38,13 +39,13 @@ public:
     };
 
     // A wave begins (before its spawn delay).
-    static inline engine::Event<> OnWaveStarted;
+    static inline SessionEvent<> OnWaveStarted;
     // A wave is over and the board is cleared.
-    static inline engine::Event<> OnWaveEnded;
+    static inline SessionEvent<> OnWaveEnded;
     // A developer wave control was used.
-    static inline engine::Event<> OnButtonPressed;
+    static inline SessionEvent<> OnButtonPressed;
     // A developer wave control changed the wave number.
-    static inline engine::Event<> OnWaveChangedByEditor;
+    static inline SessionEvent<> OnWaveChangedByEditor;
 
     // The balance must outlive the manager; the timing is its own copy, whose waits it builds.
     WaveManager(Settings settings, const BalanceSettings& balance, TimerSettings timing);
@@ -165,7 +166,7 @@ private:
     bool ButtonPressed();
     void Restart();
 
-    static inline WaveManager* instance_ = nullptr;
+    static inline SessionValue<WaveManager*> instance_{nullptr};
 
     Settings settings_;
     const BalanceSettings& balance_;

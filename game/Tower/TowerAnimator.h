@@ -9,6 +9,7 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
+#include "game/Systems/GameSession.h"
 
 class SlotController;
 class TowerTierLabel;
@@ -114,8 +115,8 @@ private:
     void KeepLabelUpright();
     void StopMotions();
 
-    static inline const TowerSettings* towerSettings_ = nullptr;
-    static inline const DragSettings* dragSettings_ = nullptr;
+    static inline SessionValue<const TowerSettings*> towerSettings_{nullptr};
+    static inline SessionValue<const DragSettings*> dragSettings_{nullptr};
 
     engine::Transform* bodyTransform_ = nullptr;
     TowerTierLabel* label_ = nullptr;

@@ -74,11 +74,7 @@ void TowerManager::Initialize() {
     CreateTowers();
 }
 
-void TowerManager::Tick() {
-    if (started_) {
-        return;
-    }
-    started_ = true;
+void TowerManager::Start() {
     waveManager_ = WaveManager::Instance();
     LoadValues();
     UpdatePrice();

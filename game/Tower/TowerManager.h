@@ -11,6 +11,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/Manager.h"
 #include "game/Tower/TowerSetup.h"
 #include "game/Tower/TowerStats.h"
@@ -40,11 +41,11 @@ public:
     // tier above it is damaged data (and making every tier up to it would exhaust memory).
     static constexpr int kMaxSavedTier = 100;
 
-    static inline engine::Event<int> OnTowerCountChanged;
-    static inline engine::Event<int> OnCurrentTierChanged;
-    static inline engine::Event<double> OnTowerPriceChanged;
-    static inline engine::Event<int> OnTowerDropCountChanged;
-    static inline engine::Event<TowerController*> OnTowerAdded;
+    static inline SessionEvent<int> OnTowerCountChanged;
+    static inline SessionEvent<int> OnCurrentTierChanged;
+    static inline SessionEvent<double> OnTowerPriceChanged;
+    static inline SessionEvent<int> OnTowerDropCountChanged;
+    static inline SessionEvent<TowerController*> OnTowerAdded;
 
     // `setups` are the looks in load order; `towerSprites` one picture per look. Everything
     // handed in must outlive the manager.
@@ -58,7 +59,7 @@ public:
 
     void Initialize() override;
     // The first frame: saved values, the price, the saved towers.
-    void Tick() override;
+    void Start() override;
 
     int DropCount() const { return dropCount_; }
     int CurrentTier() const { return currentTier_; }
@@ -121,7 +122,7 @@ private:
     TowerController* TakeFromPool();
     void ReturnToPool(TowerController& tower);
 
-    static inline TowerManager* instance_ = nullptr;
+    static inline SessionValue<TowerManager*> instance_{nullptr};
 
     TowerTemplate towerTemplate_;
     engine::SceneObject& towerParent_;
@@ -131,7 +132,6 @@ private:
     const BalanceSettings& balance_;
     bool skipDrops_;
     bool preloadStats_;
-    bool started_ = false;
     int dropCount_ = 0;
     int currentTier_ = 1;
     int maxUnlockedTier_ = 1;

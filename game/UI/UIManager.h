@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/Systems/GameSession.h"
 #include "game/Systems/Manager.h"
 
 class ITestComponent;
@@ -51,7 +52,7 @@ public:
     }
 
 private:
-    static inline UIManager* instance_ = nullptr;
+    static inline SessionValue<UIManager*> instance_{nullptr};
 
     Popup* popup_;
     Trash* trash_ = nullptr;

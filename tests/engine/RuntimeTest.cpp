@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -115,4 +118,98 @@ TEST(RuntimeTest, GetComponentTellsKindsWithARoleFromTheirSubclassesAndBases) {
     EXPECT_EQ(label.GetComponent<const engine::Text>(), &text);
     EXPECT_EQ(label.GetComponent<engine::Image>(), nullptr);
     EXPECT_EQ(label.GetComponent<engine::SpriteRenderer>(), nullptr);
+}
+
+namespace {
+
+// Writes "<name> start" and "<name> tick" into a shared log; it may switch its own object off
+// when it starts, or add a component to its object on its first tick.
+class StartRecorder : public engine::Component {
+public:
+    StartRecorder(std::vector<std::string>& log, std::string name) : log_(log), name_(name) {}
+    void Start() override {
+        log_.push_back(name_ + " start");
+        if (switchOffOnStart) {
+            Object().SetActive(false);
+        }
+    }
+    void Tick() override {
+        log_.push_back(name_ + " tick");
+        if (addOnFirstTick != nullptr) {
+            Object().AddComponent<StartRecorder>(log_, *addOnFirstTick);
+            addOnFirstTick = nullptr;
+        }
+    }
+    bool switchOffOnStart = false;
+    const std::string* addOnFirstTick = nullptr;
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
+class StartOnly : public engine::Component {
+public:
+    explicit StartOnly(std::vector<std::string>& log) : log_(log) {}
+    void Start() override { log_.push_back("only start"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class TickOnly : public engine::Component {
+public:
+    explicit TickOnly(std::vector<std::string>& log) : log_(log) {}
+    void Tick() override { log_.push_back("plain tick"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+}  // namespace
+
+TEST(RuntimeTest, EachComponentStartsOnceRightBeforeItsFirstTickInCreationOrder) {
+    std::vector<std::string> log;
+    engine::Runtime runtime;
+    const std::string late = "late";
+    auto& first = runtime.CreateObject("a").AddComponent<StartRecorder>(log, "first");
+    first.addOnFirstTick = &late;
+    runtime.CreateObject("b").AddComponent<StartOnly>(log);
+    runtime.CreateObject("c").AddComponent<TickOnly>(log);
+    engine::SceneObject& hidden = runtime.CreateObject("d");
+    hidden.SetActive(false);
+    hidden.AddComponent<StartRecorder>(log, "hidden");
+
+    runtime.Step(1.0f / 60.0f);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"first start", "first tick", "only start", "plain tick"}));
+    log.clear();
+    // The component added during the ticks starts in the next frame, at its place after the
+    // others; the one on an inactive object waits until its object is on.
+    runtime.Step(1.0f / 60.0f);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"first tick", "plain tick", "late start", "late tick"}));
+    log.clear();
+    hidden.SetActive(true);
+    runtime.Step(1.0f / 60.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"first tick", "plain tick", "hidden start",
+                                             "hidden tick", "late tick"}));
+    log.clear();
+    // Started once: switched off and on again, nothing starts anew.
+    hidden.SetActive(false);
+    hidden.SetActive(true);
+    runtime.Step(1.0f / 60.0f);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"first tick", "plain tick", "hidden tick", "late tick"}));
+}
+
+TEST(RuntimeTest, AComponentThatSwitchesItsObjectOffAsItStartsDoesNotTick) {
+    std::vector<std::string> log;
+    engine::Runtime runtime;
+    engine::SceneObject& object = runtime.CreateObject("cheat");
+    object.AddComponent<StartRecorder>(log, "cheat").switchOffOnStart = true;
+    runtime.Step(1.0f / 60.0f);
+    runtime.Step(1.0f / 60.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"cheat start"}));
+    EXPECT_FALSE(object.ActiveSelf());
 }

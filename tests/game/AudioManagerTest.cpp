@@ -13,6 +13,7 @@
 #include "game/Audio/AudioManager.h"
 #include "game/Audio/SoundData.h"
 #include "game/Audio/SoundPlayer.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/TimeManager.h"
 
 namespace {
@@ -24,6 +25,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 class AudioManagerTest : public ::testing::Test {
 protected:
     AudioManagerTest() : runtime_(Options()) {
+        // As in the game scene, first: its statics (the pause holders among them) start clean.
+        runtime_.CreateObject("Game Session").AddComponent<GameSession>();
         engine::AudioSystem& audio = runtime_.Audio();
         audio.Mixer().AddGroup("Sound", "SoundVolume");
         audio.Mixer().AddGroup("Music", "MusicVolume");
@@ -123,7 +126,6 @@ TEST_F(AudioManagerTest, APlayBeyondThePoolCutsOffTheOldestAndReusesItsPlayer) {
 }
 
 TEST_F(AudioManagerTest, AFinishedPlayGoesBackToTheEndOfThePoolAlsoWhileThePauseHoldsTheGame) {
-    TimeManager::Reset();
     TimeManager::Pause(this);
     SoundData blip = Sound({"Blip"});
     blip.volume = {0.5f, 0.5f};

@@ -10,6 +10,7 @@
 #include "game/Enemy/EnemyMovement.h"
 #include "game/Scene/BoardBuilder.h"
 #include "game/Scene/BoardLayout.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/PathManager.h"
 
 namespace {
@@ -42,6 +43,8 @@ struct BoardFixture {
     PathManager* manager = nullptr;
 
     BoardFixture() {
+        // As in the game scene, the path's values are the session's.
+        runtime.CreateObject("Game Session").AddComponent<GameSession>();
         board = &runtime.CreateObject("Board");
         engine::SceneObject& canvas = runtime.CreateObject("Canvas");
         canvas.AddComponent<engine::Canvas>();
@@ -90,7 +93,7 @@ TEST(PathManagerTest, TakesThePathFromTheBoardAndTheMarkersAsDistancesAlongIt) {
     EXPECT_LT(Vector2::Distance(popup, layout.popupPoint), 1.5f);
 }
 
-TEST(PathManagerTest, ADestroyedManagerTakesItsPathValuesAlong) {
+TEST(PathManagerTest, ThePathValuesGoWithTheGameSession) {
     {
         BoardFixture f;
         EXPECT_GT(PathManager::Path().Length(), 0.0f);

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Text.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/TimeManager.h"
 #include "game/UI/Popup.h"
 #include "game/UI/ShadowText.h"
@@ -27,6 +28,7 @@ constexpr const char* kTerms =
 class PopupFixture {
 public:
     engine::Runtime runtime{{.echoLog = false}};
+    GameSession& session = runtime.CreateObject("Game Session").AddComponent<GameSession>();
     engine::SceneObject& object = runtime.CreateObject("Popup");
     engine::Text& shadow = runtime.CreateObject("Shadow", &object).AddComponent<engine::Text>();
     engine::Text& face = runtime.CreateObject("Face", &object).AddComponent<engine::Text>();
@@ -35,13 +37,11 @@ public:
     Popup* popup = nullptr;
 
     explicit PopupFixture(float duration) {
-        TimeManager::Reset();
         std::string error;
         EXPECT_TRUE(runtime.Texts().LoadText(kTerms, "terms", error)) << error;
         popup = &object.AddComponent<Popup>(duration, animator, text);
         popup->Initialize();
     }
-    ~PopupFixture() { TimeManager::Reset(); }
 
     static std::shared_ptr<const engine::AnimatorController> Clips() {
         auto loaded = engine::AnimatorController::Load(std::filesystem::path(TIERFALL_CONTENT_DIR) /

@@ -15,7 +15,6 @@
 #include "game/Scene/SceneBuilder.h"
 #include "game/Slot/SlotController.h"
 #include "game/Slot/SlotManager.h"
-#include "game/Systems/TimeManager.h"
 #include "game/UI/Buttons/BuyPlotButton.h"
 #include "game/UI/Buttons/PressableButton.h"
 #include "game/UI/Popup.h"
@@ -33,7 +32,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 class SlotScene {
 public:
     explicit SlotScene(const std::string& money) {
-        TimeManager::Reset();
         auto loaded = GameContent::Load(kContent);
         EXPECT_TRUE(loaded.Ok()) << loaded.Error();
         content = std::move(loaded.Value());
@@ -46,7 +44,6 @@ public:
         runtime.Prefs().SetString(Coins::MoneyManager::SaveKey, money);
         Run(0.1f);
     }
-    ~SlotScene() { TimeManager::Reset(); }
 
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds; t += kFrame) {

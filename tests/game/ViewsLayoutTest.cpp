@@ -22,7 +22,6 @@
 #include "game/Scene/GameContent.h"
 #include "game/Scene/SceneBuilder.h"
 #include "game/Scene/ViewsLayout.h"
-#include "game/Systems/TimeManager.h"
 #include "game/UI/Popup.h"
 #include "game/UI/ShadowText.h"
 #include "game/UI/UIManager.h"
@@ -187,14 +186,12 @@ TEST(ViewsLayoutTest, TheGameSceneHoldsEveryViewClosedAndTheHudPopupHidden) {
     runtime.Step(kFrame);
     EXPECT_EQ(runtime.GetTime().TimeScale(), 0.0f);
     manager->ForceCloseAll();
-    TimeManager::Reset();
 }
 
 // The game scene of the real content with only the view and HUD managers, played by a finger.
 class TappedScene {
 public:
     TappedScene() {
-        TimeManager::Reset();
         auto loaded = GameContent::Load(kContent);
         EXPECT_TRUE(loaded.Ok()) << loaded.Error();
         content = std::move(loaded.Value());
@@ -204,7 +201,6 @@ public:
         SceneBuilder(runtime, content, sprites).BuildGameScene();
         manager = ViewManager::Instance();
     }
-    ~TappedScene() { TimeManager::Reset(); }
 
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds; t += kFrame) {
@@ -276,7 +272,6 @@ TEST(ViewsLayoutTest, TheDeveloperSwitchOpensItsViewOnceTheLoadingScreenIsGone) 
     config.openView = "Settings";
     std::unique_ptr<GameApp> app = GameApp::Create(config, error);
     ASSERT_NE(app, nullptr) << error;
-    TimeManager::Reset();
     app->Start();
     bool openedUnderTheLoadingScreen = false;
     for (int frame = 0; frame < 300; ++frame) {
@@ -292,5 +287,4 @@ TEST(ViewsLayoutTest, TheDeveloperSwitchOpensItsViewOnceTheLoadingScreenIsGone) 
     EXPECT_EQ(ViewManager::Instance()->OpenView(ViewGroup::Focused),
               ViewManager::Instance()->GetView(ViewType::Settings));
     EXPECT_EQ(app->Runtime().GetTime().TimeScale(), 0.0f);
-    TimeManager::Reset();
 }

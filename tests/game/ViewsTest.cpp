@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "game/Scene/ViewsBuilder.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/TimeManager.h"
 #include "game/UI/Views/SettingsView.h"
 #include "game/UI/Views/TutorialView.h"
@@ -72,12 +73,10 @@ public:
     // Before the runtime: views write into it while the runtime destroys them.
     std::vector<std::string> log;
     engine::Runtime runtime{{.echoLog = false}};
+    GameSession& session = runtime.CreateObject("Game Session").AddComponent<GameSession>();
     engine::SceneObject& parent = runtime.CreateObject("Views");
     std::shared_ptr<const engine::AnimatorController> clips = ContentClips("View.json");
     ViewManager* manager = nullptr;
-
-    ViewsFixture() { TimeManager::Reset(); }
-    ~ViewsFixture() { TimeManager::Reset(); }
 
     ViewScript& AddGameView(ViewType type) {
         engine::SceneObject& object = runtime.CreateObject(std::string(NameOf(type)), &parent);

@@ -85,7 +85,6 @@ OnboardingManager::OnboardingManager(const OnboardingScriptSettings& settings, P
 OnboardingManager::~OnboardingManager() {
     if (instance_ == this) {
         instance_ = nullptr;
-        isActive_ = false;
     }
 }
 
@@ -132,11 +131,7 @@ void OnboardingManager::Initialize() {
         [this](Drops::DropController* drop) { CheckPowerupDrop(drop); });
 }
 
-void OnboardingManager::Tick() {
-    if (started_) {
-        return;
-    }
-    started_ = true;
+void OnboardingManager::Start() {
     if (!playable_ || Prefs().GetInt(SaveKey, 0) != 0) {
         SkipOnboarding();
     } else {

@@ -14,6 +14,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/Manager.h"
 #include "game/Systems/Onboarding/OnboardingSettings.h"
 
@@ -75,12 +76,10 @@ public:
     // The powerup side calls it just before it drops the first powerup of the game, so that box
     // too lands where the hand can show it.
     static void ExpectPowerup() { isActive_ = true; }
-    // A new game scene starts with no script running, whatever a game before it left behind.
-    static void Reset() { isActive_ = false; }
 
     void Initialize() override;
     // The first frame starts the main onboarding, or normal play when it is done.
-    void Tick() override;
+    void Start() override;
 
     // The last step of the main onboarding that has run (0 before the first, 18 at the end).
     int MainStep() const { return mainStep_; }
@@ -153,13 +152,12 @@ private:
     void SubscribeWaveEnd();
     void DisconnectWaveEnd();
 
-    static inline OnboardingManager* instance_ = nullptr;
-    static inline bool isActive_ = false;
+    static inline SessionValue<OnboardingManager*> instance_{nullptr};
+    static inline SessionValue<bool> isActive_{false};
 
     const OnboardingScriptSettings& settings_;
     Parts parts_;
     bool skipOnboarding_;
-    bool started_ = false;
     // Every part is there, so the script can run.
     bool playable_ = true;
     int mainStep_ = 0;

@@ -43,11 +43,7 @@ void WaveIndicator::Awake() {
     setUp_ = true;
 }
 
-void WaveIndicator::Tick() {
-    if (started_) {
-        return;
-    }
-    started_ = true;
+void WaveIndicator::Start() {
     lastWave_ = CurrentWave();
     if (setUp_) {
         Refresh();

@@ -41,7 +41,7 @@ public:
     void Awake();
 
     // On the first frame: takes the shown wave from the wave loop and fills the row.
-    void Tick() override;
+    void Start() override;
 
     bool IsSetUp() const { return setUp_; }
     // The slots in place order (0 and 4 the hidden ends); empty entries until set up.
@@ -62,7 +62,6 @@ private:
     Feed feed_;
     std::array<IndicatorSlot*, Count> indicators_{};
     bool setUp_ = false;
-    bool started_ = false;
     int lastWave_ = 0;
     engine::RoutineHandle delayRoutine_;
     engine::ScopedConnection waveEnded_;

@@ -11,6 +11,7 @@
 #include "engine/input/IPointerClickHandler.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/TimerSettings.h"
 
 namespace engine {
@@ -51,8 +52,8 @@ public:
     // The countdown's course, so that a tap counts only while the popup is up and counting.
     enum class Phase : uint8_t { Hidden, Waiting, Opening, Counting, Closing };
 
-    static inline engine::Event<> OnOpened;
-    static inline engine::Event<> OnFinished;
+    static inline SessionEvent<> OnOpened;
+    static inline SessionEvent<> OnFinished;
 
     // Takes a copy of the timing and builds its waits, so the starter's delays do not depend on
     // which manager set the shared settings up first.

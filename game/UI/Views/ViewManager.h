@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "game/Systems/GameSession.h"
 #include "game/Systems/Manager.h"
 #include "game/UI/Views/ViewGroup.h"
 #include "game/UI/Views/ViewType.h"
@@ -48,7 +49,7 @@ private:
     void LoadViews();
     void LoadGroups();
 
-    static inline ViewManager* instance_ = nullptr;
+    static inline SessionValue<ViewManager*> instance_{nullptr};
 
     engine::SceneObject* viewsParent_;
     bool closeAllViewsOnStart_;

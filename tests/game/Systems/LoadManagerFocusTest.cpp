@@ -6,6 +6,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/InputDriver.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/LoadManager.h"
 #include "game/Systems/TimeManager.h"
 #include "game/UI/Views/ViewManager.h"
@@ -38,7 +39,7 @@ struct Game {
         : runtime({.echoLog = false,
                    .platform = android ? std::make_unique<AndroidPlatform>()
                                        : std::make_unique<engine::Platform>()}) {
-        TimeManager::Reset();
+        runtime.CreateObject("Game Session").AddComponent<GameSession>();
         loadManager =
             &runtime.CreateObject("LoadManager").AddComponent<LoadManager>(LoadManager::Settings{});
         loadManager->Initialize();

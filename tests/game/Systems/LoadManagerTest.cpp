@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/Systems/GameSession.h"
 #include "game/Systems/LoadManager.h"
 #include "game/Systems/ScriptLoader.h"
 #include "game/Systems/TimeManager.h"
@@ -124,7 +125,7 @@ TEST(ScriptLoaderTest, InitializesManagersOnceInTheGivenOrder) {
 
 TEST(TimeManagerTest, TimeScaleIsZeroWhileAnyHolderPauses) {
     engine::Runtime runtime({.echoLog = false});
-    TimeManager::Reset();
+    runtime.CreateObject("Game Session").AddComponent<GameSession>();
     const engine::Time& time = runtime.GetTime();
     int view = 0;
     int focus = 0;
