@@ -1,175 +1,145 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
-#include <cstdio>
-#include <ctime>
-#include <map>
-#include <set>
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <ostream>
 
 namespace {
 
-const std::map<std::string, std::set<std::string>>& AllowedOptions() {
-    static const std::map<std::string, std::set<std::string>> allowed = {
-        {"play",
-         {"--content", "--save-dir", "--seed", "--cheats", "--quit-after", "--open-view", "--stats",
-          "--stats-log"}},
-        {"run",
-         {"--seconds", "--seed", "--save-dir", "--report", "--content", "--cheats", "--open-view",
-          "--bot", "--clock"}},
-        {"screenshot",
-         {"--seconds", "--out", "--seed", "--save-dir", "--content", "--cheats", "--open-view",
-          "--bot", "--clock"}},
-        {"balance", {"--waves", "--content"}},
-    };
-    return allowed;
+constexpr const char* kFooter =
+    "Saved progress lives in $XDG_DATA_HOME/tierfall (~/.local/share/tierfall) unless --save-dir\n"
+    "is given. Exit codes: 0 done, 1 failed, 2 wrong command line.";
+
+// "tierfall run", or "tierfall" when no command was reached.
+std::string CommandName(const CLI::App& root) {
+    const std::vector<CLI::App*> chosen = root.get_subcommands();
+    return chosen.empty() ? "tierfall" : "tierfall " + chosen.front()->get_name();
 }
 
-bool TakesValue(const std::string& option) {
-    return option != "--cheats" && option != "--help" && option != "--bot" && option != "--stats";
-}
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
-// "YYYY-MM-DD HH:MM:SS" as a time of the local wall clock; a date that does not exist (the 30th
-// of February) is refused rather than carried into the next month.
-bool ParseClock(const std::string& text, std::chrono::system_clock::time_point& out) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    int consumed = 0;
-    if (text.size() != 19 ||
-        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &year, &month, &day, &hour, &minute,
-                    &second, &consumed) != 6 ||
-        consumed != 19) {
-        return false;
+// A message made one line that names the command and where to read more.
+std::string OneLine(const CLI::App& root, std::string message) {
+    for (char& c : message) {
+        if (c == '\n') {
+            c = ' ';
+        }
     }
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    const std::tm asked = local;
-    const std::time_t seconds = std::mktime(&local);
-    if (seconds == static_cast<std::time_t>(-1) || hour > 23 || minute > 59 || second > 59 ||
-        local.tm_mday != asked.tm_mday || local.tm_mon != asked.tm_mon) {
-        return false;
+    const std::string name = CommandName(root);
+    return name + ": " + message + " (try " + name + " --help)";
+}
+
+// The first word the command did not take, said as a player reads it.
+std::string Unexpected(const std::string& word) {
+    return (word.starts_with("-") ? "unknown option \"" : "unexpected argument \"") + word + "\"";
+}
+
+// An option the command does not declare, named before CLI11 reads the line so that it is what
+// the player hears about, not a required option that the typo left out.
+std::optional<std::string> UnknownOption(const CLI::App& command,
+                                         const std::vector<std::string>& words) {
+    for (const std::string& word : words) {
+        if (!word.starts_with("--")) {
+            continue;
+        }
+        const std::string name = word.substr(0, word.find('='));
+        if (name != "--help" && command.get_option_no_throw(name) == nullptr) {
+            return name;
+        }
     }
-    out = std::chrono::system_clock::from_time_t(seconds);
-    return true;
+    return std::nullopt;
+}
+
+// Every option is taken once: a second value is refused instead of one silently winning.
+std::optional<std::string> RepeatedOption(const CLI::App& command) {
+    for (const CLI::Option* option : command.get_options()) {
+        if (option->count() > 1) {
+            return option->get_name();
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsCommandName(const std::vector<std::unique_ptr<Command>>& commands, const std::string& word) {
+    for (const auto& command : commands) {
+        if (command->Name() == word) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
-    CommandLine line;
-    size_t i = 0;
-    if (i < args.size() && !args[i].starts_with("--")) {
-        line.command = args[i++];
-        line.commandGiven = true;
+int RunCommandLine(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
+    std::vector<std::unique_ptr<Command>> commands = Commands();
+    std::vector<std::string> args = given;
+    // Without a command the game opens its window: `tierfall --seed 3` is `tierfall play --seed 3`.
+    const bool rootOnly = !args.empty() && (args.front() == "--help" || args.front() == "-h" ||
+                                            args.front() == "--version");
+    if (args.empty() || (args.front().starts_with("-") && !rootOnly)) {
+        args.insert(args.begin(), commands.front()->Name());
+    } else if (!rootOnly && !IsCommandName(commands, args.front())) {
+        err << "tierfall: unknown command \"" << args.front() << "\" (try tierfall --help)\n";
+        return kExitUsage;
     }
-    auto allowed = AllowedOptions().find(line.command);
-    if (allowed == AllowedOptions().end()) {
-        return {std::nullopt, "unknown command \"" + line.command + "\" (try tierfall --help)"};
-    }
-    line.rest.assign(args.begin() + static_cast<long>(i), args.end());
-    for (; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--help" || option == "-h") {
-            line.help = true;
-            continue;
-        }
-        if (!allowed->second.contains(option)) {
-            return {std::nullopt, "tierfall " + line.command + ": unknown option \"" + option +
-                                      "\" (try tierfall " + line.command + " --help)"};
-        }
-        if (!TakesValue(option)) {
-            (option == "--bot" ? line.bot : option == "--stats" ? line.stats : line.cheats) = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            return {std::nullopt, "tierfall " + line.command + ": " + option + " needs a value"};
-        }
-        const std::string& value = args[++i];
-        bool ok = true;
-        if (option == "--content") {
-            line.contentDir = value;
-        } else if (option == "--save-dir") {
-            line.saveDir = value;
-        } else if (option == "--report") {
-            line.reportPath = value;
-        } else if (option == "--out") {
-            line.outPath = value;
-        } else if (option == "--stats-log") {
-            line.statsLog = value;
-            line.stats = true;
-        } else if (option == "--open-view") {
-            line.openView = value;
-        } else if (option == "--clock") {
-            std::chrono::system_clock::time_point start;
-            ok = ParseClock(value, start);
-            line.clock = start;
-        } else if (option == "--seed") {
-            ok = ParseNumber(value, line.seed);
-        } else if (option == "--seconds") {
-            ok = ParseNumber(value, line.seconds) && line.seconds >= 0.0;
-            line.hasSeconds = true;
-        } else if (option == "--quit-after") {
-            ok = ParseNumber(value, line.quitAfter) && line.quitAfter > 0.0;
-        } else if (option == "--waves") {
-            ok = ParseNumber(value, line.waves) && line.waves >= 1;
-            line.hasWaves = true;
-        }
-        if (!ok) {
-            return {std::nullopt,
-                    "tierfall " + line.command + ": bad value \"" + value + "\" for " + option};
-        }
-    }
-    return {line, ""};
-}
 
-std::string UsageText(const std::string& command) {
-    if (command == "run") {
-        return "usage: tierfall run --seconds S [--seed N] [--save-dir DIR] [--report FILE.json]\n"
-               "                    [--content DIR] [--cheats] [--bot]\n"
-               "                    [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
-               "Runs the game headless at a fixed 1/60 s step for S game seconds and writes a\n"
-               "JSON report of the run. --bot lets a playing bot buy, open, place and merge\n"
-               "towers and buy plots through the same input a finger gives. --clock starts the\n"
-               "local wall clock (the reward's cooldowns) there and runs it with the run's\n"
-               "seconds; without it the real clock.\n";
+    CLI::App root(
+        "Tierfall: a merge-and-defend game. Enemies walk a road in waves; buy towers, "
+        "open their boxes, place them and merge equal tiers into stronger ones.",
+        "tierfall");
+    root.set_version_flag("--version", "tierfall " TIERFALL_VERSION, "print the version and stop");
+    root.require_subcommand(0, 1);
+    // Repeats are counted and refused below, with a message of our own.
+    root.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    root.footer(kFooter);
+    for (const auto& command : commands) {
+        CLI::App* sub = root.add_subcommand(command->Name(), command->Summary());
+        // Words the command does not know are collected and named one by one below.
+        sub->allow_extras();
+        command->Declare(*sub);
     }
-    if (command == "screenshot") {
-        return "usage: tierfall screenshot --seconds S --out FILE.png [--seed N] [--save-dir DIR]\n"
-               "                           [--content DIR] [--cheats] [--bot]\n"
-               "                           [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
-               "Runs S game seconds headless (played by the bot with --bot) and writes the frame\n"
-               "as a PNG; needs no display.\n";
+
+    if (!rootOnly) {
+        const CLI::App& command = *root.get_subcommand(args.front());
+        if (std::optional<std::string> unknown =
+                UnknownOption(command, std::vector<std::string>(args.begin() + 1, args.end()))) {
+            err << "tierfall " << args.front() << ": unknown option \"" << *unknown
+                << "\" (try tierfall " << args.front() << " --help)\n";
+            return kExitUsage;
+        }
     }
-    if (command == "balance") {
-        return "usage: tierfall balance --waves N [--content DIR]\n"
-               "Prints health, value, tower price and income of waves 1 to N.\n";
+    // CLI11 reads with exceptions; they end here, as a help text or one line and exit code 2.
+    try {
+        // CLI11 wants the words last to first.
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        root.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        out << root.help();
+        return kExitDone;
+    } catch (const CLI::CallForAllHelp&) {
+        out << root.help("", CLI::AppFormatMode::All);
+        return kExitDone;
+    } catch (const CLI::CallForVersion& version) {
+        out << version.what() << '\n';
+        return kExitDone;
+    } catch (const CLI::ParseError& error) {
+        err << OneLine(root, error.what()) << '\n';
+        return kExitUsage;
     }
-    if (command == "play") {
-        return "usage: tierfall [play] [--content DIR] [--save-dir DIR] [--seed N] [--cheats]\n"
-               "                      [--quit-after SECONDS] [--stats] [--stats-log FILE.csv]\n"
-               "Opens the game window. Mouse button = finger, Escape = back. --quit-after closes\n"
-               "the window by itself after that many real seconds (automated checks). --stats\n"
-               "shows fps and the frame, logic and draw milliseconds in the corner; --stats-log\n"
-               "also appends each second's averages to a CSV file.\n";
+    for (const auto& command : commands) {
+        if (!root.got_subcommand(command->Name())) {
+            continue;
+        }
+        const CLI::App& declared = *root.get_subcommand(command->Name());
+        if (const std::vector<std::string> extras = declared.remaining(); !extras.empty()) {
+            err << OneLine(root, Unexpected(extras.front())) << '\n';
+            return kExitUsage;
+        }
+        if (std::optional<std::string> repeated = RepeatedOption(declared)) {
+            err << OneLine(root, *repeated + " is given more than once") << '\n';
+            return kExitUsage;
+        }
+        return command->Run(out, err);
     }
-    return "usage: tierfall [command] [options]\n"
-           "commands:\n"
-           "  play        open the game window (the default)\n"
-           "  run         run the game headless and write a report\n"
-           "  screenshot  render a frame of a headless run to PNG\n"
-           "  balance     print the balance numbers of the first waves\n"
-           "common options: --content DIR, --save-dir DIR, --seed N, --cheats, --help\n"
-           "Saved progress lives in $XDG_DATA_HOME/tierfall (~/.local/share/tierfall) unless\n"
-           "--save-dir is given.\n";
+    out << root.help();
+    return kExitDone;
 }

@@ -38,48 +38,30 @@ private:
     size_t next_ = 0;
 };
 
-std::filesystem::path GameApp::DefaultContentDir() {
-    if (const char* fromEnv = std::getenv("TIERFALL_CONTENT"); fromEnv && *fromEnv) {
-        return fromEnv;
-    }
-    return TIERFALL_SOURCE_CONTENT;
-}
-
-std::unique_ptr<GameApp> GameApp::Create(const Config& config, std::string& error) {
+engine::Result<std::unique_ptr<GameApp>> GameApp::Create(const Config& config) {
     std::unique_ptr<GameApp> app(new GameApp());
-    auto content = GameContent::Load(config.contentDir);
-    if (!content.Ok()) {
-        error = content.Error();
-        return nullptr;
-    }
-    app->content_ = std::move(content.Value());
+    ASSIGN_OR_RETURN(app->content_, GameContent::Load(config.contentDir));
     if (!config.openView.empty()) {
         app->openView_ = ViewTypeFromName(config.openView);
         if (!app->openView_) {
-            error = "unknown view \"" + config.openView +
-                    "\" (Settings, BuyPlot, WaveStart, WaveCompleted, WaveFailed, Tutorial)";
-            return nullptr;
+            return engine::Fail(
+                "unknown view \"" + config.openView +
+                "\" (Settings, BuyPlot, WaveStart, WaveCompleted, WaveFailed, Tutorial)");
         }
     }
     if (config.cheats) {
         app->content_.loadManager.cheatsEnabled = true;
     }
+    std::string error;
     if (!app->sprites_.LoadFolder((config.contentDir / "sprites").string(), &error)) {
-        return nullptr;
+        return engine::Fail(error);
     }
     // The scene plays on without the enemies' and the boxes' looks when they cannot be made, but
     // the game refuses to start over looks whose files are wrong: a designer's number out of its
     // range stops here with its one line, as every other content file does.
-    if (auto enemies = EnemyVisuals::Load(config.contentDir, app->sprites_); !enemies.Ok()) {
-        error = enemies.Error();
-        return nullptr;
-    }
-    if (auto drops =
-            Drops::DropVisuals::Load(config.contentDir, app->sprites_, app->content_.drops);
-        !drops.Ok()) {
-        error = drops.Error();
-        return nullptr;
-    }
+    RETURN_IF_FAILED(EnemyVisuals::Load(config.contentDir, app->sprites_));
+    RETURN_IF_FAILED(
+        Drops::DropVisuals::Load(config.contentDir, app->sprites_, app->content_.drops));
 
     engine::RuntimeOptions options;
     std::string openNotice;
@@ -88,11 +70,11 @@ std::unique_ptr<GameApp> GameApp::Create(const Config& config, std::string& erro
     if (!config.memoryStore) {
         app->storePath_ = engine::SaveLocation::PrepareFile(config.saveDir, error);
         if (app->storePath_.empty()) {
-            return nullptr;
+            return engine::Fail(error);
         }
         auto store = engine::SqliteStore::Open(app->storePath_.string(), error);
         if (!store) {
-            return nullptr;
+            return engine::Fail(error);
         }
         openNotice = store->OpenNotice();
         options.store = std::move(store);
@@ -104,13 +86,13 @@ std::unique_ptr<GameApp> GameApp::Create(const Config& config, std::string& erro
     }
     const auto terms = config.contentDir / "localization" / "terms.csv";
     if (!app->runtime_->Texts().Load(terms, error)) {
-        return nullptr;
+        return engine::Fail(error);
     }
     error = app->runtime_->Audio().LoadContent(config.contentDir / "sounds" / "sounds.json");
     if (!error.empty()) {
-        return nullptr;
+        return engine::Fail(error);
     }
-    return app;
+    return engine::Result<std::unique_ptr<GameApp>>::Success(std::move(app));
 }
 
 GameApp::~GameApp() = default;

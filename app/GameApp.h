@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "game/Scene/GameContent.h"
@@ -29,8 +30,8 @@ public:
         std::string openView;
     };
 
-    // Loads the content and opens the saved store; nullptr and one line when either fails.
-    static std::unique_ptr<GameApp> Create(const Config& config, std::string& error);
+    // Loads the content and opens the saved store; one line when either fails.
+    static engine::Result<std::unique_ptr<GameApp>> Create(const Config& config);
     ~GameApp();
 
     engine::Runtime& Runtime() { return *runtime_; }
@@ -49,9 +50,6 @@ public:
         OpenRequestedView();
     }
     bool GameSceneStarted() const { return gameSceneStarted_; }
-
-    // The command-line default: this checkout's content folder.
-    static std::filesystem::path DefaultContentDir();
 
 private:
     class GameSceneJob;

@@ -144,17 +144,14 @@ std::string RunReport::ToJson() const {
     return json.dump(2) + "\n";
 }
 
-bool RunReport::Write(const std::string& path, std::string* error) const {
+engine::Result<void> RunReport::Write(const std::string& path) const {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        *error = "cannot write report " + path;
-        return false;
+    if (out) {
+        out << ToJson();
+        out.close();
     }
-    out << ToJson();
-    out.close();
     if (!out) {
-        *error = "cannot write report " + path;
-        return false;
+        return engine::Fail("cannot write report " + path);
     }
-    return true;
+    return engine::Result<void>::Success();
 }

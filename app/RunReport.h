@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 class Runtime;
 }
@@ -73,7 +75,7 @@ struct RunReport {
 
     static RunReport Collect(engine::Runtime& runtime, uint64_t seed, bool gameSceneLoaded);
     std::string ToJson() const;
-    bool Write(const std::string& path, std::string* error) const;
+    engine::Result<void> Write(const std::string& path) const;
 
 private:
     static void CollectBoard(RunReport& report);

@@ -7,9 +7,9 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
           librsvg2-dev libcairo2-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev
-          libbenchmark-dev libnotify-dev)
+          libbenchmark-dev libnotify-dev libcli11-dev libfontconfig-dev)
 if [ "${1:-play}" = test ]; then
-    packages+=(sqlite3 xvfb xauth xdotool x11-apps netpbm)
+    packages+=(sqlite3 xvfb xauth xdotool x11-apps netpbm desktop-file-utils)
 elif [ "${1:-play}" = fuzz ]; then
     packages+=(clang libclang-rt-14-dev)
 fi

@@ -1,76 +1,49 @@
 #include "app/cli/BalanceCommand.h"
 
-#include <charconv>
+#include <CLI/CLI.hpp>
+#include <ostream>
 
+#include "app/ContentLocation.h"
+#include "app/cli/Options.h"
 #include "game/Systems/BalanceSettings.h"
 #include "game/Systems/BalanceTester.h"
 
-namespace {
-
-// Beyond this the report is too long to read and the stats have long overflowed.
-constexpr int kMostWaves = 10000;
-
-constexpr const char* kUsage =
-    "usage: tierfall balance --waves N [--content DIR]\n"
-    "Prints the basic enemy's health and value, the tower price and the income of waves 1 to N\n"
-    "(N up to 10000) from the balance settings under DIR (the game's content folder by default).\n";
-
-bool ParseWaves(const std::string& text, int& waves) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, waves);
-    return ec == std::errc() && ptr == end && waves >= 1 && waves <= kMostWaves;
+std::string BalanceCommand::Summary() const {
+    return "print the basic enemy's health and value, the tower price and the income of waves 1 "
+           "to N";
 }
 
-int Fail(std::ostream& err, const std::string& line) {
-    err << line << '\n';
-    return 1;
+void BalanceCommand::Declare(CLI::App& command) {
+    command.add_option("--waves", waves_, "how many waves to report, from 1 to 10000")
+        ->required()
+        ->type_name("N")
+        ->check(options::Check([](const std::string& text) -> engine::Result<void> {
+            RETURN_IF_FAILED(options::ParseWholeNumber(text, 1, kMostWaves));
+            return engine::Result<void>::Success();
+        }));
+    options::Content(command, contentDir_);
 }
 
-}  // namespace
-
-int RunBalanceCommand(const std::vector<std::string>& args, const std::string& defaultContentDir,
-                      std::ostream& out, std::ostream& err) {
-    std::string contentDir = defaultContentDir;
-    int waves = 0;
-    bool hasWaves = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--help" || option == "-h") {
-            out << kUsage;
-            return 0;
-        }
-        if (option != "--waves" && option != "--content") {
-            return Fail(err, "tierfall balance: unknown option \"" + option +
-                                 "\" (try tierfall balance --help)");
-        }
-        if (i + 1 >= args.size()) {
-            return Fail(err, "tierfall balance: " + option + " needs a value");
-        }
-        const std::string& value = args[++i];
-        if (option == "--content") {
-            contentDir = value;
-        } else if (!ParseWaves(value, waves)) {
-            return Fail(err, "tierfall balance: --waves must be a whole number from 1 to " +
-                                 std::to_string(kMostWaves) + ", got \"" + value + "\"");
-        } else {
-            hasWaves = true;
-        }
+int BalanceCommand::Run(std::ostream& out, std::ostream& err) {
+    engine::Result<std::filesystem::path> folder = ContentLocation::Find(contentDir_);
+    if (!folder.Ok()) {
+        err << folder.Error() << '\n';
+        return kExitFailed;
     }
-    if (!hasWaves) {
-        return Fail(err, "tierfall balance: --waves is required (try tierfall balance --help)");
-    }
-    auto balance = BalanceSettings::Load(contentDir);
+    auto balance = BalanceSettings::Load(folder.Value());
     if (!balance.Ok()) {
-        return Fail(err, balance.Error());
+        err << balance.Error() << '\n';
+        return kExitFailed;
     }
     BalanceTester tester(balance.Value());
-    tester.targetWave = waves;
+    tester.targetWave = waves_;
     for (const std::string& line : tester.BuildInfo()) {
         out << line << '\n';
     }
     out.flush();
     if (!out.good()) {
-        return Fail(err, "tierfall balance: the report could not be written");
+        err << "tierfall balance: the report could not be written\n";
+        return kExitFailed;
     }
-    return 0;
+    return kExitDone;
 }

@@ -1,13 +1,24 @@
 // `tierfall balance --waves N [--content DIR]`: loads the balance settings and prints the balance
 // report of waves 1 to N, one line per report line, so designers can see the curves without
-// playing. The main program hands it the words after "balance".
+// playing.
 #pragma once
 
-#include <iostream>
 #include <string>
-#include <vector>
 
-// Returns 0 after printing the report (or the usage for --help); a bad argument or a content
-// error prints one line to `err` and returns 1.
-int RunBalanceCommand(const std::vector<std::string>& args, const std::string& defaultContentDir,
-                      std::ostream& out = std::cout, std::ostream& err = std::cerr);
+#include "app/CommandLine.h"
+
+class BalanceCommand : public Command {
+public:
+    // Beyond this the report is too long to read and the stats have long overflowed.
+    static constexpr int kMostWaves = 10000;
+
+    std::string Name() const override { return "balance"; }
+    std::string Summary() const override;
+    void Declare(CLI::App& command) override;
+    // Prints the report to `out`; a content error prints one line to `err` and answers 1.
+    int Run(std::ostream& out, std::ostream& err) override;
+
+private:
+    std::string contentDir_;
+    int waves_ = 0;
+};

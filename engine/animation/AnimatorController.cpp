@@ -24,16 +24,16 @@ const AnimationState* AnimatorController::Find(std::string_view name) const {
     return Find(AnimationState::HashOf(name));
 }
 
-ContentResult<AnimatorController> AnimatorController::Load(const std::filesystem::path& file) {
+Result<AnimatorController> AnimatorController::Load(const std::filesystem::path& file) {
     ContentReader reader = ContentReader::Open(file);
     if (!reader.Ok()) {
-        return ContentResult<AnimatorController>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
     AnimatorController controller = Read(reader.Root());
     if (!reader.Ok()) {
-        return ContentResult<AnimatorController>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return ContentResult<AnimatorController>::Success(std::move(controller));
+    return Result<AnimatorController>::Success(std::move(controller));
 }
 
 AnimatorController AnimatorController::Read(const ContentObject& root) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/animation/AnimationState.h"
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -30,7 +30,7 @@ public:
 
     // {"updateMode": "scaled" | "unscaled", "states": [{"name", "loop" (optional, false),
     // "length", "tracks"}]}; names must be unique and not empty.
-    static ContentResult<AnimatorController> Load(const std::filesystem::path& file);
+    static Result<AnimatorController> Load(const std::filesystem::path& file);
     // Errors are recorded on the content file; the result is only meaningful without one.
     static AnimatorController Read(const ContentObject& root);
 

@@ -30,7 +30,7 @@ void AudioClipLibrary::Read(const ContentObject& root, const std::filesystem::pa
         }
         if (entry.Has("file")) {
             const std::string file = entry.ReadText("file");
-            ContentResult<AudioClip> clip = WavReader::ReadFile(folder / file, name);
+            Result<AudioClip> clip = WavReader::ReadFile(folder / file, name);
             if (!clip.Ok()) {
                 entry.Fail("file", "cannot be used: " + clip.Error());
                 return;

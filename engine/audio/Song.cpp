@@ -258,16 +258,16 @@ private:
 
 }  // namespace
 
-ContentResult<Song> Song::Load(const std::filesystem::path& file) {
+Result<Song> Song::Load(const std::filesystem::path& file) {
     ContentReader reader = ContentReader::Open(file);
     if (!reader.Ok()) {
-        return ContentResult<Song>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
     Song song = Read(reader.Root());
     if (!reader.Ok()) {
-        return ContentResult<Song>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return ContentResult<Song>::Success(std::move(song));
+    return Result<Song>::Success(std::move(song));
 }
 
 Song Song::Read(const ContentObject& root) {

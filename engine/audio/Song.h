@@ -11,7 +11,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SynthParams.h"
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -26,7 +26,7 @@ public:
         int instrument = 0;
     };
 
-    static ContentResult<Song> Load(const std::filesystem::path& file);
+    static Result<Song> Load(const std::filesystem::path& file);
     // Reads a song from its top-level object; problems are recorded on the object's file.
     static Song Read(const ContentObject& root);
 

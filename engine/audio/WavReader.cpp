@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-using Result = ContentResult<AudioClip>;
+using Loaded = Result<AudioClip>;
 
 uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
     return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
@@ -82,29 +82,29 @@ std::vector<float> Resample(const std::vector<float>& in, int fromRate) {
 
 }  // namespace
 
-ContentResult<AudioClip> WavReader::ReadFile(const std::filesystem::path& path, std::string name) {
+Result<AudioClip> WavReader::ReadFile(const std::filesystem::path& path, std::string name) {
     const std::string fileName = path.string();
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(path, error);
     if (error) {
-        return Result::Failure(fileName + ": cannot be opened (" + error.message() + ")");
+        return engine::Fail(fileName + ": cannot be opened (" + error.message() + ")");
     }
     if (size > kMaxFileBytes) {
-        return Result::Failure(fileName + ": is " + std::to_string(size) +
+        return engine::Fail(fileName + ": is " + std::to_string(size) +
                                " bytes, larger than a sound file may be");
     }
     std::ifstream file(path, std::ios::binary);
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        return Result::Failure(fileName + ": cannot be read");
+        return engine::Fail(fileName + ": cannot be read");
     }
     return Read(bytes, std::move(name), fileName);
 }
 
-ContentResult<AudioClip> WavReader::Read(std::span<const uint8_t> bytes, std::string name,
+Result<AudioClip> WavReader::Read(std::span<const uint8_t> bytes, std::string name,
                                          const std::string& fileName) {
     auto fail = [&fileName](const std::string& problem) {
-        return Result::Failure(fileName + ": " + problem);
+        return engine::Fail(fileName + ": " + problem);
     };
     if (bytes.size() < 12 || !TagIs(bytes, 0, "RIFF") || !TagIs(bytes, 8, "WAVE")) {
         return fail("is not a WAV file (no RIFF/WAVE header)");
@@ -182,7 +182,7 @@ ContentResult<AudioClip> WavReader::Read(std::span<const uint8_t> bytes, std::st
     }
     std::vector<float> samples =
         Resample(DecodeFrames(*data, format->channels), format->sampleRate);
-    return Result::Success(AudioClip(std::move(name), std::move(samples)));
+    return Loaded::Success(AudioClip(std::move(name), std::move(samples)));
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -19,9 +19,9 @@ public:
     static constexpr double kMaxSeconds = 600.0;
     static constexpr uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
 
-    static ContentResult<AudioClip> ReadFile(const std::filesystem::path& path, std::string name);
+    static Result<AudioClip> ReadFile(const std::filesystem::path& path, std::string name);
     // `fileName` names the source in error lines.
-    static ContentResult<AudioClip> Read(std::span<const uint8_t> bytes, std::string name,
+    static Result<AudioClip> Read(std::span<const uint8_t> bytes, std::string name,
                                          const std::string& fileName);
 };
 

@@ -369,18 +369,18 @@ const Animation* SkeletonData::FindAnimation(std::string_view animationName) con
     return nullptr;
 }
 
-ContentResult<std::shared_ptr<const SkeletonData>> SkeletonData::Load(
+Result<std::shared_ptr<const SkeletonData>> SkeletonData::Load(
     const std::filesystem::path& file, const SpriteCatalog& sprites) {
-    using Result = ContentResult<std::shared_ptr<const SkeletonData>>;
+    using Loaded = Result<std::shared_ptr<const SkeletonData>>;
     ContentReader reader = ContentReader::Open(file);
     if (!reader.Ok()) {
-        return Result::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
     SkeletonData data = Read(reader.Root(), file.stem().string(), sprites);
     if (!reader.Ok()) {
-        return Result::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return Result::Success(std::make_shared<const SkeletonData>(std::move(data)));
+    return Loaded::Success(std::make_shared<const SkeletonData>(std::move(data)));
 }
 
 SkeletonData SkeletonData::Read(const ContentObject& root, std::string name,

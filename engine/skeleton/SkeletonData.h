@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/BoneData.h"
 #include "engine/skeleton/Skin.h"
@@ -45,7 +45,7 @@ public:
 
     // Reads the file, taking every attachment's picture from `sprites`. A bad file gives one
     // line naming the file, the field and what is wrong.
-    static ContentResult<std::shared_ptr<const SkeletonData>> Load(
+    static Result<std::shared_ptr<const SkeletonData>> Load(
         const std::filesystem::path& file, const SpriteCatalog& sprites);
     // The format:
     //   {"bones": [{"name", "parent"?, "position"?, "rotation"?, "scale"?}],

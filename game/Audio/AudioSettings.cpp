@@ -4,8 +4,7 @@
 #include "engine/content/ContentReader.h"
 #include "game/Tools/ContentLimits.h"
 
-engine::ContentResult<AudioSettings> AudioSettings::Load(
-    const std::filesystem::path& contentDirectory) {
+engine::Result<AudioSettings> AudioSettings::Load(const std::filesystem::path& contentDirectory) {
     engine::ContentReader reader =
         engine::ContentReader::Open(contentDirectory / "settings" / "AudioSettings.json");
     const engine::ContentObject root = reader.Root();
@@ -25,7 +24,7 @@ engine::ContentResult<AudioSettings> AudioSettings::Load(
         settings.music.focusFadeSeconds = music.ReadFloat("focusFadeSeconds", {0.0f, 60.0f});
     }
     if (!reader.Ok()) {
-        return engine::ContentResult<AudioSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
 
     engine::ContentReader sounds =
@@ -33,7 +32,7 @@ engine::ContentResult<AudioSettings> AudioSettings::Load(
     engine::AudioMixer mixer;
     mixer.Read(sounds.Root().ReadObject("mixer"));
     if (!sounds.Ok()) {
-        return engine::ContentResult<AudioSettings>::Failure(sounds.Error());
+        return engine::Fail(sounds.Error());
     }
     auto missingGroup = [&](std::string_view field, const std::string& group) {
         if (mixer.FindGroup(group) >= 0) {
@@ -44,16 +43,15 @@ engine::ContentResult<AudioSettings> AudioSettings::Load(
     };
     if (missingGroup("sfxGroup", settings.sfxGroup) ||
         (hasMusic && missingGroup("music.group", settings.music.group))) {
-        return engine::ContentResult<AudioSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
     if (!hasMusic) {
-        return engine::ContentResult<AudioSettings>::Success(std::move(settings));
+        return engine::Result<AudioSettings>::Success(std::move(settings));
     }
-    engine::ContentResult<engine::Song> song =
-        engine::Song::Load(contentDirectory / "sounds" / songFile);
+    engine::Result<engine::Song> song = engine::Song::Load(contentDirectory / "sounds" / songFile);
     if (!song.Ok()) {
-        return engine::ContentResult<AudioSettings>::Failure(song.Error());
+        return engine::Fail(song.Error());
     }
     settings.music.song = std::make_shared<const engine::Song>(std::move(song.Value()));
-    return engine::ContentResult<AudioSettings>::Success(std::move(settings));
+    return engine::Result<AudioSettings>::Success(std::move(settings));
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/audio/Song.h"
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 
 // The background loop: a song of content/sounds/ played on a mixer group of its own, so the
 // music slider sets it apart from the effects.
@@ -33,5 +33,5 @@ struct AudioSettings {
 
     // A pool of fewer than one player or a group the mixer lacks is refused: effects or music
     // would never sound, or would sound at full volume whatever their slider says.
-    static engine::ContentResult<AudioSettings> Load(const std::filesystem::path& contentDirectory);
+    static engine::Result<AudioSettings> Load(const std::filesystem::path& contentDirectory);
 };

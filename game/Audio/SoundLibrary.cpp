@@ -50,7 +50,7 @@ const SoundData* SoundLibrary::Read(const engine::ContentObject& object,
     return sound;
 }
 
-engine::ContentResult<SoundLibrary> SoundLibrary::Load(const std::filesystem::path& soundsFile) {
+engine::Result<SoundLibrary> SoundLibrary::Load(const std::filesystem::path& soundsFile) {
     engine::ContentReader reader = engine::ContentReader::Open(soundsFile);
     const engine::ContentObject root = reader.Root();
     std::set<std::string, std::less<>> clipNames;
@@ -90,7 +90,7 @@ engine::ContentResult<SoundLibrary> SoundLibrary::Load(const std::filesystem::pa
         library.sounds_.emplace(std::move(name), std::move(sound));
     }
     if (!reader.Ok()) {
-        return engine::ContentResult<SoundLibrary>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<SoundLibrary>::Success(std::move(library));
+    return engine::Result<SoundLibrary>::Success(std::move(library));
 }

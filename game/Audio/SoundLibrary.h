@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "game/Audio/SoundData.h"
 
 namespace engine {
@@ -29,7 +29,7 @@ public:
     // Reads the "sounds" list of the file. Each entry has a unique "name", "audioClips" naming
     // at least one clip of the file's "clips" list, and optional "volume" (within 0..1) and
     // "pitch" (above 0) ranges as [minimum, maximum].
-    static engine::ContentResult<SoundLibrary> Load(const std::filesystem::path& soundsFile);
+    static engine::Result<SoundLibrary> Load(const std::filesystem::path& soundsFile);
 
 private:
     // Shared, so that copies of the content hand out the same sound data.

@@ -9,7 +9,7 @@ const BulletSetup* BulletLibrary::Find(std::string_view name) const {
     return it == bullets_.end() ? nullptr : it->second.get();
 }
 
-engine::ContentResult<BulletLibrary> BulletLibrary::Load(const std::filesystem::path& file,
+engine::Result<BulletLibrary> BulletLibrary::Load(const std::filesystem::path& file,
                                                          const SoundLibrary& sounds) {
     engine::ContentReader reader = engine::ContentReader::Open(file);
     BulletLibrary library;
@@ -44,7 +44,7 @@ engine::ContentResult<BulletLibrary> BulletLibrary::Load(const std::filesystem::
         reader.Root().Fail("bullets", "must list at least one bullet");
     }
     if (!reader.Ok()) {
-        return engine::ContentResult<BulletLibrary>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<BulletLibrary>::Success(std::move(library));
+    return engine::Result<BulletLibrary>::Success(std::move(library));
 }

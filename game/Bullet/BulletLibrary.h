@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "game/Bullet/BulletSetup.h"
 
 class SoundLibrary;
@@ -23,7 +23,7 @@ public:
     // For a run that plays with another pool (the scale benchmark's); at least 1.
     void SetPoolSize(int size) { poolSize_ = size < 1 ? 1 : size; }
 
-    static engine::ContentResult<BulletLibrary> Load(const std::filesystem::path& file,
+    static engine::Result<BulletLibrary> Load(const std::filesystem::path& file,
                                                      const SoundLibrary& sounds);
 
 private:

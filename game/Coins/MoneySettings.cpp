@@ -18,7 +18,7 @@ void RequireOrdered(const engine::ContentObject& object, std::string_view minFie
 
 }  // namespace
 
-engine::ContentResult<MoneySettings> MoneySettings::Load(
+engine::Result<MoneySettings> MoneySettings::Load(
     const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {
     engine::ContentReader reader =
         engine::ContentReader::Open(contentDirectory / "settings" / "MoneySettings.json");
@@ -77,9 +77,9 @@ engine::ContentResult<MoneySettings> MoneySettings::Load(
     s.collectSound = sounds.Read(root, "collectSound");
     s.popSound = sounds.Read(root, "popSound");
     if (!reader.Ok()) {
-        return engine::ContentResult<MoneySettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<MoneySettings>::Success(std::move(s));
+    return engine::Result<MoneySettings>::Success(std::move(s));
 }
 
 }  // namespace Coins

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Ease.h"
 
@@ -66,7 +66,7 @@ struct MoneySettings {
     // Ranges whose minimum lies above their maximum, an enemy or boss that pays no coins, an
     // empty pool and fractions outside 0..1 are refused: each would lose money or break a
     // flight rather than look different.
-    static engine::ContentResult<MoneySettings> Load(const std::filesystem::path& contentDirectory,
+    static engine::Result<MoneySettings> Load(const std::filesystem::path& contentDirectory,
                                                      const SoundLibrary& sounds);
 };
 

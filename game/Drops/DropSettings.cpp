@@ -11,7 +11,7 @@
 
 namespace Drops {
 
-engine::ContentResult<DropSettings> DropSettings::Load(const std::filesystem::path& file,
+engine::Result<DropSettings> DropSettings::Load(const std::filesystem::path& file,
                                                        const SoundLibrary& sounds) {
     engine::ContentReader reader = engine::ContentReader::Open(file);
     const engine::ContentObject root = reader.Root();
@@ -42,9 +42,9 @@ engine::ContentResult<DropSettings> DropSettings::Load(const std::filesystem::pa
     s.fallingSound = sounds.Read(root, "fallingSound");
     s.landingSound = sounds.Read(root, "landingSound");
     if (!reader.Ok()) {
-        return engine::ContentResult<DropSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<DropSettings>::Success(std::move(s));
+    return engine::Result<DropSettings>::Success(std::move(s));
 }
 
 std::string DropSettings::CheckAgainst(const engine::skeleton::SkeletonData& skeleton) const {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/ContactFilter.h"
 #include "engine/tween/Ease.h"
@@ -61,7 +61,7 @@ struct DropSettings {
     const SoundData* landingSound = nullptr;
 
     // Reads the file; sound names must be in `sounds`.
-    static engine::ContentResult<DropSettings> Load(const std::filesystem::path& file,
+    static engine::Result<DropSettings> Load(const std::filesystem::path& file,
                                                     const SoundLibrary& sounds);
     // Empty when every skin and animation named here is one of the skeleton's, else one line
     // naming the first that is not, so a misspelt name stops start-up instead of showing a

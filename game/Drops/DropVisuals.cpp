@@ -15,7 +15,7 @@ namespace Drops {
 
 namespace {
 
-using Result = engine::ContentResult<std::shared_ptr<const DropVisuals>>;
+using Loaded = engine::Result<std::shared_ptr<const DropVisuals>>;
 
 // The crate is about 0.9 units wide and stands on the root; the canopy hangs 2 units above.
 // The tap area takes the crate and the parachute, so a falling box is easy to catch.
@@ -31,18 +31,18 @@ DropVisuals::DropVisuals(std::shared_ptr<const engine::skeleton::SkeletonData> s
                          const DropSettings& settings)
     : skeleton_(std::move(skeleton)), settings_(settings) {}
 
-Result DropVisuals::Load(const std::filesystem::path& contentDirectory,
+Loaded DropVisuals::Load(const std::filesystem::path& contentDirectory,
                          const engine::SpriteCatalog& sprites, const DropSettings& settings) {
     const std::filesystem::path file = contentDirectory / "skeletons" / "Drop.json";
     auto skeleton = engine::skeleton::SkeletonData::Load(file, sprites);
     if (!skeleton.Ok()) {
-        return Result::Failure(skeleton.Error());
+        return engine::Fail(skeleton.Error());
     }
     const std::string mismatch = settings.CheckAgainst(*skeleton.Value());
     if (!mismatch.empty()) {
-        return Result::Failure("content/settings/DropSettings.json: " + mismatch);
+        return engine::Fail("content/settings/DropSettings.json: " + mismatch);
     }
-    return Result::Success(
+    return Loaded::Success(
         std::shared_ptr<const DropVisuals>(new DropVisuals(std::move(skeleton.Value()), settings)));
 }
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 class SceneObject;
@@ -30,7 +30,7 @@ public:
 
     // Reads the skeleton and checks that every skin and animation the settings name is in it;
     // one line naming the file or the field on failure. The catalog must outlive the visuals.
-    static engine::ContentResult<std::shared_ptr<const DropVisuals>> Load(
+    static engine::Result<std::shared_ptr<const DropVisuals>> Load(
         const std::filesystem::path& contentDirectory, const engine::SpriteCatalog& sprites,
         const DropSettings& settings);
 

@@ -20,7 +20,7 @@ std::string ReadAnimation(const engine::ContentObject& root, std::string_view fi
 
 }  // namespace
 
-engine::ContentResult<EnemyAnimationSettings> EnemyAnimationSettings::Load(
+engine::Result<EnemyAnimationSettings> EnemyAnimationSettings::Load(
     const std::filesystem::path& file, const engine::skeleton::SkeletonData& skeleton) {
     engine::ContentReader reader = engine::ContentReader::Open(file);
     engine::ContentObject root = reader.Root();
@@ -56,7 +56,7 @@ engine::ContentResult<EnemyAnimationSettings> EnemyAnimationSettings::Load(
     s.damageColor = root.ReadColor("damageColor");
     s.deflectColor = root.ReadColor("deflectColor");
     if (!reader.Ok()) {
-        return engine::ContentResult<EnemyAnimationSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<EnemyAnimationSettings>::Success(std::move(s));
+    return engine::Result<EnemyAnimationSettings>::Success(std::move(s));
 }

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Color.h"
 #include "engine/math/Curve.h"
 
@@ -54,6 +54,6 @@ public:
 
     // Reads the file; every animation it names must be one of `skeleton`'s, so that a misspelt
     // name stops start-up instead of leaving enemies frozen in their setup pose.
-    static engine::ContentResult<EnemyAnimationSettings> Load(
+    static engine::Result<EnemyAnimationSettings> Load(
         const std::filesystem::path& file, const engine::skeleton::SkeletonData& skeleton);
 };

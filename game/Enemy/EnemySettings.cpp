@@ -14,7 +14,7 @@ float EnemySettings::GetSpeedOffset(int currentWave, int chaosStart) const {
     return engine::Runtime::Current().GetRandom().Range(min, max);
 }
 
-engine::ContentResult<EnemySettings> EnemySettings::Load(const std::filesystem::path& file,
+engine::Result<EnemySettings> EnemySettings::Load(const std::filesystem::path& file,
                                                          const SoundLibrary& sounds) {
     engine::ContentReader reader = engine::ContentReader::Open(file);
     engine::ContentObject root = reader.Root();
@@ -59,7 +59,7 @@ engine::ContentResult<EnemySettings> EnemySettings::Load(const std::filesystem::
         root.Fail("offsetRangeChaos", "minimum (x) must not be above maximum (y)");
     }
     if (!reader.Ok()) {
-        return engine::ContentResult<EnemySettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<EnemySettings>::Success(std::move(settings));
+    return engine::Result<EnemySettings>::Success(std::move(settings));
 }

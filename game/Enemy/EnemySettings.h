@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Vector.h"
 
 struct SoundData;
@@ -58,6 +58,6 @@ public:
     // that moves from offsetRangeDefault at wave 1 to offsetRangeChaos at `chaosStart`.
     float GetSpeedOffset(int currentWave, int chaosStart) const;
 
-    static engine::ContentResult<EnemySettings> Load(const std::filesystem::path& file,
+    static engine::Result<EnemySettings> Load(const std::filesystem::path& file,
                                                      const SoundLibrary& sounds);
 };

@@ -3,7 +3,7 @@
 #include "engine/content/ContentReader.h"
 #include "game/Tools/ContentLimits.h"
 
-engine::ContentResult<EnemySetup> EnemySetup::Load(const std::filesystem::path& file) {
+engine::Result<EnemySetup> EnemySetup::Load(const std::filesystem::path& file) {
     engine::ContentReader reader = engine::ContentReader::Open(file);
     engine::ContentObject root = reader.Root();
     EnemySetup setup;
@@ -14,7 +14,7 @@ engine::ContentResult<EnemySetup> EnemySetup::Load(const std::filesystem::path& 
     setup.healthbarScale = root.ReadVector2("healthbarScale", {0.0f, ContentLimits::kMaxScale});
     setup.spawnSound = root.ReadText("spawnSound");
     if (!reader.Ok()) {
-        return engine::ContentResult<EnemySetup>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<EnemySetup>::Success(std::move(setup));
+    return engine::Result<EnemySetup>::Success(std::move(setup));
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Vector.h"
 
 class EnemySetup {
@@ -21,5 +21,5 @@ public:
     // Name of the sound effect played at spawn; the sound service resolves it.
     std::string spawnSound;
 
-    static engine::ContentResult<EnemySetup> Load(const std::filesystem::path& file);
+    static engine::Result<EnemySetup> Load(const std::filesystem::path& file);
 };

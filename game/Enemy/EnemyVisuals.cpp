@@ -9,7 +9,7 @@
 #include "game/Enemy/EnemyController.h"
 #include "game/Enemy/EnemyHealthbar.h"
 
-using Result = engine::ContentResult<std::shared_ptr<const EnemyVisuals>>;
+using Loaded = engine::Result<std::shared_ptr<const EnemyVisuals>>;
 
 EnemyVisuals::EnemyVisuals(std::shared_ptr<const engine::skeleton::SkeletonData> skeleton,
                            EnemyAnimationSettings animation, HealthbarSettings healthbar,
@@ -19,24 +19,24 @@ EnemyVisuals::EnemyVisuals(std::shared_ptr<const engine::skeleton::SkeletonData>
       healthbar_(std::move(healthbar)),
       sprites_(sprites) {}
 
-Result EnemyVisuals::Load(const std::filesystem::path& contentDirectory,
+Loaded EnemyVisuals::Load(const std::filesystem::path& contentDirectory,
                           const engine::SpriteCatalog& sprites) {
     auto skeleton = engine::skeleton::SkeletonData::Load(
         contentDirectory / "skeletons" / "Enemy.json", sprites);
     if (!skeleton.Ok()) {
-        return Result::Failure(skeleton.Error());
+        return engine::Fail(skeleton.Error());
     }
     auto animation = EnemyAnimationSettings::Load(
         contentDirectory / "settings" / "EnemyAnimationSettings.json", *skeleton.Value());
     if (!animation.Ok()) {
-        return Result::Failure(animation.Error());
+        return engine::Fail(animation.Error());
     }
     auto healthbar =
         HealthbarSettings::Load(contentDirectory / "settings" / "HealthbarSettings.json");
     if (!healthbar.Ok()) {
-        return Result::Failure(healthbar.Error());
+        return engine::Fail(healthbar.Error());
     }
-    return Result::Success(std::shared_ptr<const EnemyVisuals>(
+    return Loaded::Success(std::shared_ptr<const EnemyVisuals>(
         new EnemyVisuals(std::move(skeleton.Value()), std::move(animation.Value()),
                          std::move(healthbar.Value()), sprites)));
 }

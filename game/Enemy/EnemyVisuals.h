@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "game/Enemy/EnemyAnimationSettings.h"
 #include "game/Enemy/HealthbarSettings.h"
 
@@ -26,7 +26,7 @@ public:
 
     // Reads content/skeletons/Enemy.json and the two settings files of `contentDirectory`; one
     // line naming the file on failure. The catalog must outlive the visuals.
-    static engine::ContentResult<std::shared_ptr<const EnemyVisuals>> Load(
+    static engine::Result<std::shared_ptr<const EnemyVisuals>> Load(
         const std::filesystem::path& contentDirectory, const engine::SpriteCatalog& sprites);
 
     // Adds the skeletal body and the animator to the enemy's object, the health bar as its

@@ -6,7 +6,7 @@
 #include "engine/content/ContentReader.h"
 #include "engine/tween/EaseContent.h"
 
-engine::ContentResult<HealthbarSettings> HealthbarSettings::Load(
+engine::Result<HealthbarSettings> HealthbarSettings::Load(
     const std::filesystem::path& file) {
     engine::ContentReader reader = engine::ContentReader::Open(file);
     engine::ContentObject root = reader.Root();
@@ -17,7 +17,7 @@ engine::ContentResult<HealthbarSettings> HealthbarSettings::Load(
     s.scaleDuration = root.ReadFloat("scaleDuration", engine::AtLeast(0.0f));
     s.scaleEasing = engine::ReadEase(root, "scaleEasing", engine::Ease::OutQuad);
     if (!reader.Ok()) {
-        return engine::ContentResult<HealthbarSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<HealthbarSettings>::Success(std::move(s));
+    return engine::Result<HealthbarSettings>::Success(std::move(s));
 }

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Gradient.h"
 #include "engine/tween/Ease.h"
 
@@ -18,5 +18,5 @@ public:
     float scaleDuration = 0.0f;
     engine::Ease scaleEasing = engine::Ease::OutQuad;
 
-    static engine::ContentResult<HealthbarSettings> Load(const std::filesystem::path& file);
+    static engine::Result<HealthbarSettings> Load(const std::filesystem::path& file);
 };

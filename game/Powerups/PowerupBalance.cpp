@@ -25,8 +25,7 @@ bool ReadBoxedType(const std::string& name, PowerupType& type) {
 
 }  // namespace
 
-engine::ContentResult<PowerupBalance> PowerupBalance::Load(
-    const std::filesystem::path& contentDirectory) {
+engine::Result<PowerupBalance> PowerupBalance::Load(const std::filesystem::path& contentDirectory) {
     engine::ContentReader reader =
         engine::ContentReader::Open(contentDirectory / "settings" / "PowerupBalance.json");
     engine::ContentObject root = reader.Root();
@@ -41,9 +40,9 @@ engine::ContentResult<PowerupBalance> PowerupBalance::Load(
         balance.powerupList.push_back(unit);
     }
     if (!reader.Ok()) {
-        return engine::ContentResult<PowerupBalance>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<PowerupBalance>::Success(std::move(balance));
+    return engine::Result<PowerupBalance>::Success(std::move(balance));
 }
 
 }  // namespace Powerups

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "game/Powerups/PowerupUnit.h"
 
 namespace Powerups {
@@ -17,8 +17,7 @@ struct PowerupBalance {
 
     // In the file: {"powerupList": [{"type": "Poison", "wave": 4}, ...]}. A type must be one
     // that comes in a box (Poison, Freeze or AreaDamage) and a wave at least 1.
-    static engine::ContentResult<PowerupBalance> Load(
-        const std::filesystem::path& contentDirectory);
+    static engine::Result<PowerupBalance> Load(const std::filesystem::path& contentDirectory);
 };
 
 }  // namespace Powerups

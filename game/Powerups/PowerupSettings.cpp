@@ -8,7 +8,7 @@
 
 namespace Powerups {
 
-engine::ContentResult<PowerupSettings> PowerupSettings::Load(
+engine::Result<PowerupSettings> PowerupSettings::Load(
     const std::filesystem::path& contentDirectory) {
     engine::ContentReader reader =
         engine::ContentReader::Open(contentDirectory / "settings" / "PowerupSettings.json");
@@ -57,9 +57,9 @@ engine::ContentResult<PowerupSettings> PowerupSettings::Load(
     settings.touchLayer = root.ReadInt("touchLayer", {0, ContentLimits::kMaxLayer});
     settings.sortingOrder = root.ReadInt("sortingOrder");
     if (!reader.Ok()) {
-        return engine::ContentResult<PowerupSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<PowerupSettings>::Success(std::move(settings));
+    return engine::Result<PowerupSettings>::Success(std::move(settings));
 }
 
 engine::Color PowerupSettings::ColorOf(PowerupType type) const {

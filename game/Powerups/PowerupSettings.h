@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/ContactFilter.h"
@@ -73,8 +73,7 @@ struct PowerupSettings {
     int touchLayer = 9;
     int sortingOrder = -60;
 
-    static engine::ContentResult<PowerupSettings> Load(
-        const std::filesystem::path& contentDirectory);
+    static engine::Result<PowerupSettings> Load(const std::filesystem::path& contentDirectory);
 };
 
 }  // namespace Powerups

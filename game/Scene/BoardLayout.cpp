@@ -118,11 +118,11 @@ void ReadInterface(const ContentObject& root, BoardLayout& layout) {
 
 }  // namespace
 
-engine::ContentResult<BoardLayout> BoardLayout::Load(const std::filesystem::path& file) {
+engine::Result<BoardLayout> BoardLayout::Load(const std::filesystem::path& file) {
     return Read(engine::ContentReader::Open(file));
 }
 
-engine::ContentResult<BoardLayout> BoardLayout::Read(const engine::ContentReader& reader) {
+engine::Result<BoardLayout> BoardLayout::Read(const engine::ContentReader& reader) {
     const ContentObject root = reader.Root();
     BoardLayout layout;
     ReadPath(root.ReadObject("road"), layout);
@@ -152,9 +152,9 @@ engine::ContentResult<BoardLayout> BoardLayout::Read(const engine::ContentReader
     }
 
     if (!reader.Ok()) {
-        return engine::ContentResult<BoardLayout>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<BoardLayout>::Success(std::move(layout));
+    return engine::Result<BoardLayout>::Success(std::move(layout));
 }
 
 std::vector<Vector2> BoardLayout::RoundCorners(const std::vector<Vector2>& waypoints,

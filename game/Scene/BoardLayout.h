@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -83,9 +83,9 @@ public:
 
     std::vector<Decoration> decorations;
 
-    static engine::ContentResult<BoardLayout> Load(const std::filesystem::path& file);
+    static engine::Result<BoardLayout> Load(const std::filesystem::path& file);
     // The same from an opened content file (tests read layouts written in place).
-    static engine::ContentResult<BoardLayout> Read(const engine::ContentReader& reader);
+    static engine::Result<BoardLayout> Read(const engine::ContentReader& reader);
 
     // The polyline through the waypoints with each corner replaced by an arc of `radius`,
     // sampled finely enough to look round. A radius too large for the two legs of a corner

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "game/Audio/AudioSettings.h"
 #include "game/Audio/SoundLibrary.h"
 #include "game/Bullet/BulletLibrary.h"
@@ -87,5 +87,5 @@ struct GameContent {
     // Every look's tier is made at start instead of on first use.
     bool preloadTowerStats = false;
 
-    static engine::ContentResult<GameContent> Load(const std::filesystem::path& directory);
+    static engine::Result<GameContent> Load(const std::filesystem::path& directory);
 };

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Result = engine::ContentResult<ViewsLayout>;
+using Loaded = engine::Result<ViewsLayout>;
 
 // The animation states that the code plays, by the name of the file that must provide them.
 using RequiredStates = std::map<std::string, std::set<std::string>>;
@@ -58,9 +58,9 @@ void ReadTestComponents(const engine::ContentObject& root, ViewsLayout& layout) 
     }
 }
 
-Result Parse(const engine::ContentReader& reader, const std::filesystem::path& contentDirectory) {
+Loaded Parse(const engine::ContentReader& reader, const std::filesystem::path& contentDirectory) {
     if (!reader.Ok()) {
-        return Result::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
     ViewsLayout layout;
     engine::ContentObject root = reader.Root();
@@ -104,33 +104,33 @@ Result Parse(const engine::ContentReader& reader, const std::filesystem::path& c
         ReadTestComponents(root, layout);
     }
     if (!reader.Ok()) {
-        return Result::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
 
     for (const auto& [name, states] : animationNames) {
         const auto file = contentDirectory / "animations" / (name + ".json");
         auto controller = engine::AnimatorController::Load(file);
         if (!controller.Ok()) {
-            return Result::Failure(controller.Error());
+            return engine::Fail(controller.Error());
         }
         for (const std::string& state : states) {
             if (controller.Value().Find(std::string_view(state)) == nullptr) {
-                return Result::Failure(file.string() + ": needs a state \"" + state + "\"");
+                return engine::Fail(file.string() + ": needs a state \"" + state + "\"");
             }
         }
         layout.animations[name] =
             std::make_shared<const engine::AnimatorController>(std::move(controller.Value()));
     }
-    return Result::Success(std::move(layout));
+    return Loaded::Success(std::move(layout));
 }
 
 }  // namespace
 
-Result ViewsLayout::Load(const std::filesystem::path& contentDirectory) {
+Loaded ViewsLayout::Load(const std::filesystem::path& contentDirectory) {
     return Parse(engine::ContentReader::Open(contentDirectory / "scene" / "views.json"),
                  contentDirectory);
 }
 
-Result ViewsLayout::Read(std::string_view text, const std::filesystem::path& contentDirectory) {
+Loaded ViewsLayout::Read(std::string_view text, const std::filesystem::path& contentDirectory) {
     return Parse(engine::ContentReader::FromText(text, "views.json"), contentDirectory);
 }

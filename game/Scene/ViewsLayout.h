@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "game/UI/Views/ElementLayout.h"
 #include "game/UI/Views/ViewType.h"
 
@@ -44,8 +44,8 @@ struct ViewsLayout {
         animations;
 
     // Reads scene/views.json and the animation files it names below the content folder.
-    static engine::ContentResult<ViewsLayout> Load(const std::filesystem::path& contentDirectory);
+    static engine::Result<ViewsLayout> Load(const std::filesystem::path& contentDirectory);
     // The same from the text of views.json; animation files are still read from the folder.
-    static engine::ContentResult<ViewsLayout> Read(std::string_view text,
+    static engine::Result<ViewsLayout> Read(std::string_view text,
                                                    const std::filesystem::path& contentDirectory);
 };

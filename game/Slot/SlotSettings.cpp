@@ -4,7 +4,7 @@
 #include "engine/content/ContentReader.h"
 #include "game/Audio/SoundLibrary.h"
 
-engine::ContentResult<SlotSettings> SlotSettings::Load(
+engine::Result<SlotSettings> SlotSettings::Load(
     const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {
     const std::filesystem::path file = contentDirectory / "settings" / "SlotSettings.json";
     engine::ContentReader reader = engine::ContentReader::Open(file);
@@ -16,22 +16,22 @@ engine::ContentResult<SlotSettings> SlotSettings::Load(
     settings.clickSound = sounds.Read(root, "clickSound");
     settings.unlockAllSlots = root.ReadBool("unlockAllSlots");
     if (!reader.Ok()) {
-        return engine::ContentResult<SlotSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
 
     const std::filesystem::path clips = contentDirectory / "animations" / "Slot.json";
-    engine::ContentResult<engine::AnimatorController> animations =
+    engine::Result<engine::AnimatorController> animations =
         engine::AnimatorController::Load(clips);
     if (!animations.Ok()) {
-        return engine::ContentResult<SlotSettings>::Failure(animations.Error());
+        return engine::Fail(animations.Error());
     }
     for (const char* state : {"Show", "Unlock", "Hidden", "Locked", "Free"}) {
         if (animations.Value().Find(state) == nullptr) {
-            return engine::ContentResult<SlotSettings>::Failure(
+            return engine::Fail(
                 clips.string() + ": the slot state \"" + state + "\" is missing");
         }
     }
     settings.animations =
         std::make_shared<const engine::AnimatorController>(std::move(animations.Value()));
-    return engine::ContentResult<SlotSettings>::Success(settings);
+    return engine::Result<SlotSettings>::Success(settings);
 }

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 
 struct SoundData;
 class SoundLibrary;
@@ -33,6 +33,6 @@ struct SlotSettings {
     // on, so both must exist.
     std::shared_ptr<const engine::AnimatorController> animations;
 
-    static engine::ContentResult<SlotSettings> Load(const std::filesystem::path& contentDirectory,
+    static engine::Result<SlotSettings> Load(const std::filesystem::path& contentDirectory,
                                                     const SoundLibrary& sounds);
 };

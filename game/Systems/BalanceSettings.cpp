@@ -218,7 +218,7 @@ float BalanceSettings::GetNextTierTimeLength(float timeLength) const {
     return std::max(timeLength - timeLengthStep, minimumTimeLength);
 }
 
-engine::ContentResult<BalanceSettings> BalanceSettings::Load(
+engine::Result<BalanceSettings> BalanceSettings::Load(
     const std::filesystem::path& contentDirectory) {
     const std::filesystem::path settingsDirectory = contentDirectory / "settings";
     engine::ContentReader reader =
@@ -275,10 +275,10 @@ engine::ContentResult<BalanceSettings> BalanceSettings::Load(
         CheckDesign(balance, root);
     }
     if (!files.LinkedError().empty()) {
-        return engine::ContentResult<BalanceSettings>::Failure(files.LinkedError());
+        return engine::Fail(files.LinkedError());
     }
     if (!reader.Ok()) {
-        return engine::ContentResult<BalanceSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<BalanceSettings>::Success(std::move(balance));
+    return engine::Result<BalanceSettings>::Success(std::move(balance));
 }

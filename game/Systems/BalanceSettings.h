@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Vector.h"
 #include "game/Enemy/EnemyStats.h"
@@ -88,6 +88,6 @@ public:
 
     // Reads settings/BalanceSettings.json under `contentDirectory` and the files it names (its
     // TierChance and the enemy setups), all from the same settings folder.
-    static engine::ContentResult<BalanceSettings> Load(
+    static engine::Result<BalanceSettings> Load(
         const std::filesystem::path& contentDirectory);
 };

@@ -48,7 +48,7 @@ float TimerSettings::GetSpawnDelay(int currentWave, int chaosStart) const {
     return engine::Runtime::Current().GetRandom().Range(min, max);
 }
 
-engine::ContentResult<TimerSettings> TimerSettings::Load(
+engine::Result<TimerSettings> TimerSettings::Load(
     const std::filesystem::path& contentDirectory) {
     engine::ContentReader reader =
         engine::ContentReader::Open(contentDirectory / "settings" / "TimerSettings.json");
@@ -81,7 +81,7 @@ engine::ContentResult<TimerSettings> TimerSettings::Load(
         root.Fail("spawnDelayChaosMin", "must not be above spawnDelayChaosMax");
     }
     if (!reader.Ok()) {
-        return engine::ContentResult<TimerSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<TimerSettings>::Success(std::move(timing));
+    return engine::Result<TimerSettings>::Success(std::move(timing));
 }

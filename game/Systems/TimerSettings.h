@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/routine/Routine.h"
 
 class TimerSettings {
@@ -56,7 +56,7 @@ public:
     // moves from the default range at wave 1 to the chaos range at `chaosStart`.
     float GetSpawnDelay(int currentWave, int chaosStart) const;
 
-    static engine::ContentResult<TimerSettings> Load(const std::filesystem::path& contentDirectory);
+    static engine::Result<TimerSettings> Load(const std::filesystem::path& contentDirectory);
 
 private:
     // Shared, so that copies of the settings hand out the same wait objects.

@@ -55,7 +55,7 @@ int TierChance::GetRandomTier(int currentTier, int currentWave, int chaosStart) 
     return currentTier;
 }
 
-engine::ContentResult<TierChance> TierChance::Load(const std::filesystem::path& file) {
+engine::Result<TierChance> TierChance::Load(const std::filesystem::path& file) {
     engine::ContentReader reader = engine::ContentReader::Open(file);
     engine::ContentObject root = reader.Root();
     TierChance chance;
@@ -72,8 +72,8 @@ engine::ContentResult<TierChance> TierChance::Load(const std::filesystem::path& 
         }
     }
     if (!reader.Ok()) {
-        return engine::ContentResult<TierChance>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
     chance.totalChance = PercentText(chance.Total());
-    return engine::ContentResult<TierChance>::Success(std::move(chance));
+    return engine::Result<TierChance>::Success(std::move(chance));
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 
 class TierChance {
 public:
@@ -26,5 +26,5 @@ public:
     float Total() const;
 
     // A total other than 100 is not refused here: the game reports it at every draw.
-    static engine::ContentResult<TierChance> Load(const std::filesystem::path& file);
+    static engine::Result<TierChance> Load(const std::filesystem::path& file);
 };

@@ -6,7 +6,7 @@
 #include "engine/render/SpriteCatalog.h"
 #include "game/Tools/ContentLimits.h"
 
-engine::ContentResult<TowerLooks> TowerLooks::Load(const std::filesystem::path& file) {
+engine::Result<TowerLooks> TowerLooks::Load(const std::filesystem::path& file) {
     engine::ContentReader reader = engine::ContentReader::Open(file);
     const engine::ContentObject root = reader.Root();
     TowerLooks s;
@@ -38,9 +38,9 @@ engine::ContentResult<TowerLooks> TowerLooks::Load(const std::filesystem::path& 
         root.Fail("looks", "must have at least one look");
     }
     if (!reader.Ok()) {
-        return engine::ContentResult<TowerLooks>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<TowerLooks>::Success(std::move(s));
+    return engine::Result<TowerLooks>::Success(std::move(s));
 }
 
 std::string TowerLooks::CheckAgainst(const engine::SpriteCatalog& sprites) const {

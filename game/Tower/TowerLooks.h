@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 
@@ -47,7 +47,7 @@ struct TowerLooks {
     engine::Color goldTint = engine::Color::White();
     int goldTintTiers = 5;
 
-    static engine::ContentResult<TowerLooks> Load(const std::filesystem::path& file);
+    static engine::Result<TowerLooks> Load(const std::filesystem::path& file);
     // Empty when every sprite named here is in the catalog, else one line naming the first that
     // is not, so a misspelt picture stops start-up instead of drawing an empty tower.
     std::string CheckAgainst(const engine::SpriteCatalog& sprites) const;

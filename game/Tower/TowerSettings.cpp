@@ -17,7 +17,7 @@ void RequirePositive(const engine::ContentObject& object, std::string_view field
 
 }  // namespace
 
-engine::ContentResult<TowerSettings> TowerSettings::Load(const std::filesystem::path& file) {
+engine::Result<TowerSettings> TowerSettings::Load(const std::filesystem::path& file) {
     engine::ContentReader reader = engine::ContentReader::Open(file);
     const engine::ContentObject root = reader.Root();
     TowerSettings s;
@@ -53,7 +53,7 @@ engine::ContentResult<TowerSettings> TowerSettings::Load(const std::filesystem::
         root.Fail("textOffsets", "must have at least one entry");
     }
     if (!reader.Ok()) {
-        return engine::ContentResult<TowerSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<TowerSettings>::Success(std::move(s));
+    return engine::Result<TowerSettings>::Success(std::move(s));
 }

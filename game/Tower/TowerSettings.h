@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Ease.h"
@@ -44,5 +44,5 @@ struct TowerSettings {
     // Per tier, where the tier number sits on the buy button's picture (hundreds of pixels).
     std::vector<engine::Vector2> textOffsets;
 
-    static engine::ContentResult<TowerSettings> Load(const std::filesystem::path& file);
+    static engine::Result<TowerSettings> Load(const std::filesystem::path& file);
 };

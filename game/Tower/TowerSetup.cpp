@@ -11,7 +11,7 @@
 
 namespace {
 
-using Result = engine::ContentResult<std::vector<TowerSetup>>;
+using Loaded = engine::Result<std::vector<TowerSetup>>;
 
 // The barrels' damage fractions summed, in percent: two barrels of 0.5 show "100%".
 std::string TotalDamageText(const std::vector<PointData>& points) {
@@ -43,7 +43,7 @@ PointData ReadPoint(const engine::ContentObject& entry, const BulletLibrary& bul
 
 }  // namespace
 
-Result TowerSetup::LoadAll(const std::filesystem::path& folder, const BulletLibrary& bullets) {
+Loaded TowerSetup::LoadAll(const std::filesystem::path& folder, const BulletLibrary& bullets) {
     std::error_code error;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -52,13 +52,13 @@ Result TowerSetup::LoadAll(const std::filesystem::path& folder, const BulletLibr
         }
     }
     if (error) {
-        return Result::Failure(folder.string() + ": cannot be read (" + error.message() + ")");
+        return engine::Fail(folder.string() + ": cannot be read (" + error.message() + ")");
     }
     // The file names give the order of the looks, and so which tier has which.
     std::sort(files.begin(), files.end(),
               [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
     if (files.empty()) {
-        return Result::Failure(folder.string() + ": has no tower looks (*.json)");
+        return engine::Fail(folder.string() + ": has no tower looks (*.json)");
     }
 
     std::vector<TowerSetup> setups;
@@ -75,14 +75,14 @@ Result TowerSetup::LoadAll(const std::filesystem::path& folder, const BulletLibr
             root.Fail("bulletPoints", "must have at least one barrel");
         }
         if (!reader.Ok()) {
-            return Result::Failure(reader.Error());
+            return engine::Fail(reader.Error());
         }
         setup.fileName = file.filename().string();
         setup.totalDamage = TotalDamageText(setup.bulletPoints);
         setup.SetID(static_cast<int>(setups.size()));
         setups.push_back(std::move(setup));
     }
-    return Result::Success(std::move(setups));
+    return Loaded::Success(std::move(setups));
 }
 
 std::string TowerSetup::CheckAgainst(const std::vector<TowerSetup>& setups, const TowerLooks& looks,

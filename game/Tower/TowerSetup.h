@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 
 class BulletLibrary;
 struct BulletSetup;
@@ -39,7 +39,7 @@ public:
 
     // Every look of the folder, in file-name order, each with its ID set to its index. A folder
     // without looks, or a barrel naming an unknown bullet, is a content error.
-    static engine::ContentResult<std::vector<TowerSetup>> LoadAll(
+    static engine::Result<std::vector<TowerSetup>> LoadAll(
         const std::filesystem::path& folder, const BulletLibrary& bullets);
     // Empty when the drawn looks match these one for one and every barrel named here is drawn;
     // else one line saying the first mismatch.

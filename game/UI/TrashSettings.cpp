@@ -7,7 +7,7 @@
 #include "game/Audio/SoundLibrary.h"
 #include "game/Tools/ContentLimits.h"
 
-engine::ContentResult<TrashSettings> TrashSettings::Load(
+engine::Result<TrashSettings> TrashSettings::Load(
     const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {
     engine::ContentReader reader =
         engine::ContentReader::Open(contentDirectory / "settings" / "TrashSettings.json");
@@ -24,7 +24,7 @@ engine::ContentResult<TrashSettings> TrashSettings::Load(
     settings.trashEase = engine::ReadEase(root, "trashEase", engine::Ease::OutQuad);
     settings.trashDuration = root.ReadFloat("trashDuration", engine::AtLeast(0.0f));
     if (!reader.Ok()) {
-        return engine::ContentResult<TrashSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<TrashSettings>::Success(settings);
+    return engine::Result<TrashSettings>::Success(settings);
 }

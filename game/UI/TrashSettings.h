@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Ease.h"
 
@@ -29,6 +29,6 @@ struct TrashSettings {
     engine::Ease trashEase = engine::Ease::OutBack;
     float trashDuration = 0.0f;
 
-    static engine::ContentResult<TrashSettings> Load(const std::filesystem::path& contentDirectory,
+    static engine::Result<TrashSettings> Load(const std::filesystem::path& contentDirectory,
                                                      const SoundLibrary& sounds);
 };

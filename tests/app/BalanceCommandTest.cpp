@@ -2,8 +2,9 @@
 
 #include <sstream>
 
-#include "app/cli/BalanceCommand.h"
+#include "app/CommandLine.h"
 #include "tests/game/BalanceFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -13,10 +14,11 @@ struct Outcome {
     std::string err;
 };
 
-Outcome RunBalance(const std::vector<std::string>& args, const std::string& defaultContentDir) {
+Outcome RunBalance(std::vector<std::string> args) {
+    args.insert(args.begin(), "balance");
     std::ostringstream out;
     std::ostringstream err;
-    int code = RunBalanceCommand(args, defaultContentDir, out, err);
+    int code = RunCommandLine(args, out, err);
     return {code, out.str(), err.str()};
 }
 
@@ -25,8 +27,7 @@ Outcome RunBalance(const std::vector<std::string>& args, const std::string& defa
 TEST(BalanceCommandTest, PrintsTheReportOneLinePerLine) {
     BalanceFixture fixture("command_report");
     fixture.Write();
-    Outcome outcome =
-        RunBalance({"--waves", "2", "--content", fixture.Root().string()}, "/nowhere");
+    Outcome outcome = RunBalance({"--waves", "2", "--content", fixture.Root().string()});
     EXPECT_EQ(outcome.code, 0);
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.out,
@@ -40,12 +41,14 @@ TEST(BalanceCommandTest, PrintsTheReportOneLinePerLine) {
               "<color=lightblue>Enemy Value: </color>1.5000\n"
               "<color=lightblue>Tower Price: </color>4.5000 (5)\n"
               "<color=lightblue>Income: </color>9\n");
-    // Without --content the caller's folder is used.
-    EXPECT_EQ(RunBalance({"--waves", "2"}, fixture.Root().string()).out, outcome.out);
+    // Without --content the folder named by TIERFALL_CONTENT is used.
+    ScopedEnvironment content("TIERFALL_CONTENT", fixture.Root().string());
+    EXPECT_EQ(RunBalance({"--waves=2"}).out, outcome.out);
 }
 
 TEST(BalanceCommandTest, ShippedContentReports) {
-    Outcome outcome = RunBalance({"--waves", "30"}, TIERFALL_CONTENT_DIR);
+    // Found beside the test binary, as the game finds it beside its own.
+    Outcome outcome = RunBalance({"--waves", "30"});
     EXPECT_EQ(outcome.code, 0) << outcome.err;
     EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 150);
 }
@@ -57,31 +60,49 @@ TEST(BalanceCommandTest, BadArgumentsAndBadFilesFailWithOneLine) {
     const std::string dir = fixture.Root().string();
     struct Case {
         std::vector<std::string> args;
+        int code;
         std::string err;
     };
     const Case cases[] = {
-        {{"--waves", "3"},
+        {{"--waves", "3", "--content", dir},
+         1,
          fixture.SettingsFile("BalanceSettings.json") +
              ": cycleLength must be between 1 and 100000, got 0"},
-        {{}, "tierfall balance: --waves is required (try tierfall balance --help)"},
+        {{"--waves", "3", "--content", dir + "/missing"},
+         1,
+         "--content " + dir + "/missing: no such folder"},
+        {{}, 2, "tierfall balance: --waves is required (try tierfall balance --help)"},
         {{"--waves", "0"},
-         "tierfall balance: --waves must be a whole number from 1 to 10000, got \"0\""},
+         2,
+         "tierfall balance: --waves: must be a whole number from 1 to 10000, got \"0\" (try "
+         "tierfall balance --help)"},
         {{"--waves", "3x"},
-         "tierfall balance: --waves must be a whole number from 1 to 10000, got \"3x\""},
-        {{"--waves"}, "tierfall balance: --waves needs a value"},
+         2,
+         "tierfall balance: --waves: must be a whole number from 1 to 10000, got \"3x\" (try "
+         "tierfall balance --help)"},
+        {{"--waves"},
+         2,
+         "tierfall balance: --waves: 1 required N missing (try tierfall balance --help)"},
+        {{"--waves", "3", "--waves", "4"},
+         2,
+         "tierfall balance: --waves is given more than once (try tierfall balance --help)"},
         {{"--seed", "1"},
+         2,
          "tierfall balance: unknown option \"--seed\" (try tierfall balance --help)"},
     };
     for (const Case& c : cases) {
-        Outcome outcome = RunBalance(c.args, dir);
-        EXPECT_EQ(outcome.code, 1);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Outcome outcome = RunBalance(c.args);
+        EXPECT_EQ(outcome.code, c.code);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.err + "\n");
     }
 }
 
-TEST(BalanceCommandTest, HelpPrintsUsage) {
-    Outcome outcome = RunBalance({"--help"}, "/nowhere");
+TEST(BalanceCommandTest, HelpIsGeneratedFromTheOptions) {
+    Outcome outcome = RunBalance({"--help"});
     EXPECT_EQ(outcome.code, 0);
-    EXPECT_EQ(outcome.out.rfind("usage: tierfall balance --waves N [--content DIR]\n", 0), 0u);
+    for (const char* part : {"Usage: tierfall balance", "--waves", "--content"}) {
+        EXPECT_NE(outcome.out.find(part), std::string::npos) << outcome.out;
+    }
 }

@@ -55,9 +55,9 @@ public:
         config.contentDir = TIERFALL_CONTENT_DIR;
         config.saveDir = saveDir.string();
         config.echoLog = false;
-        std::string error;
-        app_ = GameApp::Create(config, error);
-        EXPECT_NE(app_, nullptr) << error;
+        auto created = GameApp::Create(config);
+        EXPECT_TRUE(created.Ok()) << created.Error();
+        app_ = std::move(created.Value());
         // A player past the guided first play (the onboarding's own tests lead one through it),
         // who plays at their own pace.
         PastOnboarding::Mark(app_->Runtime().Prefs(), app_->Content());

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 
@@ -140,12 +141,13 @@ TEST(CommandsTest, BadContentAndBadArgumentsStopWithOneClearLine) {
     const Case cases[] = {
         {"run --seconds 1 --save-dir " + dir.Path().string() + content,
          "scene/game.json: field \"LoadManager.resetDataOnStart\" must be", 1},
-        {"run", "--seconds is required", 1},
-        {"run --seconds abc", "bad value \"abc\" for --seconds", 2},
+        {"run", "tierfall run: --seconds is required", 2},
+        {"run --seconds abc", "--seconds: must be a number of seconds", 2},
         {"run --frames 3", "unknown option \"--frames\"", 2},
-        {"run --seconds 1 --clock \"2026-02-30 12:00:00\"", "bad value", 2},
-        {"run --seconds 1 --clock 2026-01-01", "bad value \"2026-01-01\" for --clock", 2},
+        {"run --seconds 1 --clock \"2026-02-30 12:00:00\"", "--clock: must be a local time", 2},
+        {"run --seconds 1 --clock 2026-01-01", "that exists, got \"2026-01-01\"", 2},
         {"dance", "unknown command \"dance\"", 2},
+        {"--seed 3 --seed=4", "tierfall play: --seed is given more than once", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -157,12 +159,32 @@ TEST(CommandsTest, BadContentAndBadArgumentsStopWithOneClearLine) {
 }
 
 TEST(CommandsTest, EveryCommandExplainsItselfWithHelp) {
-    for (const char* command : {"", "play", "run", "screenshot", "balance"}) {
-        SCOPED_TRACE(command);
-        Outcome outcome = RunTierfall(std::string(command) + " --help");
+    const struct {
+        const char* command;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"", {"Usage: tierfall", "play", "run", "screenshot", "balance", "--version"}},
+        {"play", {"Usage: tierfall play", "--quit-after", "--content", "--save-dir", "--seed"}},
+        {"run", {"Usage: tierfall run", "--seconds", "--report", "--bot", "--cheats"}},
+        {"screenshot", {"Usage: tierfall screenshot", "--seconds", "--out", "--bot"}},
+        {"balance", {"Usage: tierfall balance", "--waves", "--content"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        Outcome outcome = RunTierfall(std::string(c.command) + " --help");
         EXPECT_EQ(outcome.exitCode, 0);
-        EXPECT_EQ(outcome.out.rfind("usage: tierfall", 0), 0u) << outcome.out;
+        for (const std::string& part : c.parts) {
+            EXPECT_NE(outcome.out.find(part), std::string::npos) << part << " in " << outcome.out;
+        }
+        // The developer switch stays out of the help.
+        EXPECT_EQ(outcome.out.find("--open-view"), std::string::npos);
     }
+}
+
+TEST(CommandsTest, VersionNamesTheBuiltVersion) {
+    Outcome outcome = RunTierfall("--version");
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, "tierfall " TIERFALL_VERSION "\n");
 }
 
 TEST(CommandsTest, BalancePrintsFiveLinesForEveryWave) {

@@ -33,13 +33,13 @@ PlayedGame PlayFor(double seconds, uint64_t seed) {
     config.memoryStore = true;
     config.echoLog = false;
     config.seed = seed;
-    std::string error;
-    std::unique_ptr<GameApp> app = GameApp::Create(config, error);
-    EXPECT_NE(app, nullptr) << error;
+    auto created = GameApp::Create(config);
+    EXPECT_TRUE(created.Ok()) << created.Error();
     PlayedGame played;
-    if (app == nullptr) {
+    if (!created.Ok()) {
         return played;
     }
+    std::unique_ptr<GameApp> app = std::move(created.Value());
     app->Start();
     PlayBot bot(app->Runtime());
     HeadlessRunner(*app, &bot).Run(seconds);

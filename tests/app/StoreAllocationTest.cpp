@@ -95,9 +95,9 @@ TEST(StoreAllocationTest, BotPlayOnTheSqliteStoreAllocatesNothingBelowOperatorNe
     config.saveDir = saves.Path().string();
     config.seed = 5;
     config.echoLog = false;
-    std::string error;
-    std::unique_ptr<GameApp> app = GameApp::Create(config, error);
-    ASSERT_NE(app, nullptr) << error;
+    auto created = GameApp::Create(config);
+    ASSERT_TRUE(created.Ok()) << created.Error();
+    std::unique_ptr<GameApp> app = std::move(created.Value());
     auto* store = dynamic_cast<engine::SqliteStore*>(&app->Runtime().Prefs());
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(engine::SqliteMemory::Installed());

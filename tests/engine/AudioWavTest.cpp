@@ -71,7 +71,7 @@ void SetU32(Bytes& b, size_t at, uint32_t v) {
     }
 }
 
-engine::ContentResult<engine::AudioClip> Read(const Bytes& bytes) {
+engine::Result<engine::AudioClip> Read(const Bytes& bytes) {
     return engine::WavReader::Read(bytes, "clip", "test.wav");
 }
 

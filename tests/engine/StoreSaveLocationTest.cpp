@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/storage/SaveLocation.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -33,28 +34,6 @@ TEST(StoreSaveLocationTest, ChoosesTheOptionThenXdgDataHomeThenHome) {
             << "option '" << c.option << "' xdg '" << c.xdg << "' home '" << c.home << "'";
     }
 }
-
-// Sets an environment variable for one scope and restores it.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) {
-            old_ = old;
-        }
-        setenv(name, value, 1);
-    }
-    ~ScopedEnvironment() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class StoreSaveLocationFolderTest : public ::testing::Test {
 protected:

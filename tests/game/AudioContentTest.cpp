@@ -85,8 +85,8 @@ TEST(AudioContentTest, BadSoundDataAndSettingsStopWithOneLineNamingTheField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sounds + c.settings);
         AudioContentFolder folder(c.settings, SoundsFile(c.sounds));
-        engine::ContentResult<AudioSettings> settings = AudioSettings::Load(folder.Root());
-        engine::ContentResult<SoundLibrary> sounds =
+        engine::Result<AudioSettings> settings = AudioSettings::Load(folder.Root());
+        engine::Result<SoundLibrary> sounds =
             SoundLibrary::Load(folder.Root() / "sounds" / "sounds.json");
         const std::string& error = settings.Ok() ? sounds.Error() : settings.Error();
         EXPECT_FALSE(settings.Ok() && sounds.Ok());
@@ -99,7 +99,7 @@ TEST(AudioContentTest, ContentNamesItsSoundsAndMayLeaveThemOut) {
     AudioContentFolder folder(kGoodSettings,
                               SoundsFile(R"({"name": "Hit", "audioClips": ["Tick", "Tick"],
                                             "pitch": [0.9, 1.1]})"));
-    engine::ContentResult<SoundLibrary> sounds =
+    engine::Result<SoundLibrary> sounds =
         SoundLibrary::Load(folder.Root() / "sounds" / "sounds.json");
     ASSERT_TRUE(sounds.Ok()) << sounds.Error();
     const SoundData* hit = sounds.Value().Find("Hit");
@@ -138,7 +138,7 @@ float RenderedPeak(std::shared_ptr<const engine::AudioClip> clip, float volume, 
 TEST(AudioContentTest, EveryEffectOfTheGameIsAudibleAndLeavesHeadroomForOthers) {
     engine::AudioSystem audio;
     ASSERT_EQ(audio.LoadContent(kContent / "sounds" / "sounds.json"), "");
-    engine::ContentResult<SoundLibrary> sounds =
+    engine::Result<SoundLibrary> sounds =
         SoundLibrary::Load(kContent / "sounds" / "sounds.json");
     ASSERT_TRUE(sounds.Ok()) << sounds.Error();
     engine::ContentReader file = engine::ContentReader::Open(kContent / "sounds" / "sounds.json");
@@ -166,7 +166,7 @@ TEST(AudioContentTest, EveryEffectOfTheGameIsAudibleAndLeavesHeadroomForOthers) 
 }
 
 TEST(AudioContentTest, TheGameSceneStartsTheSoundServiceFromTheDesignersData) {
-    engine::ContentResult<GameContent> content = GameContent::Load(kContent);
+    engine::Result<GameContent> content = GameContent::Load(kContent);
     ASSERT_TRUE(content.Ok()) << content.Error();
     engine::Runtime runtime({.echoLog = false});
     ASSERT_EQ(runtime.Audio().LoadContent(kContent / "sounds" / "sounds.json"), "");

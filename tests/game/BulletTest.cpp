@@ -144,7 +144,7 @@ TEST(BulletAfterDeathTest, ABulletWhoseEnemyDiedHitsNothing) {
 
 class BulletLibraryTest : public ::testing::Test {
 protected:
-    engine::ContentResult<BulletLibrary> LoadText(const std::string& text) {
+    engine::Result<BulletLibrary> LoadText(const std::string& text) {
         const std::filesystem::path file = dir_.Path() / "Bullets.json";
         std::ofstream(file) << text;
         return BulletLibrary::Load(file, sounds_);

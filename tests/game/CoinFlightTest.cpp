@@ -171,7 +171,7 @@ TEST(CoinFlightTest, ACoinPopsOnSpawnAndDingsWhenItCredits) {
     const std::filesystem::path sounds =
         std::filesystem::path(TIERFALL_CONTENT_DIR) / "sounds" / "sounds.json";
     ASSERT_EQ(game.runtime.Audio().LoadContent(sounds), "");
-    engine::ContentResult<SoundLibrary> library = SoundLibrary::Load(sounds);
+    engine::Result<SoundLibrary> library = SoundLibrary::Load(sounds);
     ASSERT_TRUE(library.Ok()) << library.Error();
     game.settings.popSound = library.Value().Find("CoinPop");
     game.settings.collectSound = library.Value().Find("CoinCollect");

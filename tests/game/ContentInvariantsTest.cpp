@@ -73,7 +73,7 @@ TEST(ContentInvariantsTest, BalanceCyclesBossesPricesAndFallBacks) {
 }
 
 TEST(ContentInvariantsTest, MoneyPoolHoldsABossesCoinsAndCoinsSound) {
-    engine::ContentResult<GameContent> content = GameContent::Load(kContent);
+    engine::Result<GameContent> content = GameContent::Load(kContent);
     ASSERT_TRUE(content.Ok()) << content.Error();
     const Coins::MoneySettings& money = content.Value().money;
     EXPECT_GE(money.poolSize, money.coinCountOnBoss) << "a boss's coins fit in the pool";
@@ -82,7 +82,7 @@ TEST(ContentInvariantsTest, MoneyPoolHoldsABossesCoinsAndCoinsSound) {
 }
 
 TEST(ContentInvariantsTest, EnemiesSoundAndAreaHitsFindThem) {
-    engine::ContentResult<GameContent> content = GameContent::Load(kContent);
+    engine::Result<GameContent> content = GameContent::Load(kContent);
     ASSERT_TRUE(content.Ok()) << content.Error();
     const EnemySettings& enemies = content.Value().enemySettings;
     EXPECT_NE(enemies.enemyHitSound, nullptr);

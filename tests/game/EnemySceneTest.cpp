@@ -23,7 +23,7 @@ const std::filesystem::path kContent = TIERFALL_CONTENT_DIR;
 // The game scene builds the pool under the manager from the enemy template, and a spawned
 // enemy walks the board's road.
 TEST(EnemySceneTest, TheGameSceneBuildsThePoolAndItsEnemiesWalkTheRoad) {
-    engine::ContentResult<GameContent> content = GameContent::Load(kContent);
+    engine::Result<GameContent> content = GameContent::Load(kContent);
     ASSERT_TRUE(content.Ok()) << content.Error();
     engine::Runtime runtime({.echoLog = false});
     engine::SpriteCatalog sprites;

@@ -98,7 +98,7 @@ std::string Replace(std::string text, const std::string& hole, const std::string
     return text.replace(text.find(hole), hole.size(), with);
 }
 
-engine::ContentResult<BoardLayout> ReadLayout(const std::string& points, const std::string& slots,
+engine::Result<BoardLayout> ReadLayout(const std::string& points, const std::string& slots,
                                               const std::string& sequence) {
     std::string text = Replace(kLayoutTemplate, "{POINTS}", points);
     text = Replace(text, "{SLOTS}", slots);

@@ -265,13 +265,14 @@ TEST(ViewsLayoutTest, TheDeveloperSwitchOpensItsViewOnceTheLoadingScreenIsGone) 
     config.memoryStore = true;
     config.echoLog = false;
     config.openView = "Shop";
-    std::string error;
-    EXPECT_EQ(GameApp::Create(config, error), nullptr);
-    EXPECT_NE(error.find("unknown view \"Shop\""), std::string::npos) << error;
+    auto unknown = GameApp::Create(config);
+    ASSERT_FALSE(unknown.Ok());
+    EXPECT_NE(unknown.Error().find("unknown view \"Shop\""), std::string::npos) << unknown.Error();
 
     config.openView = "Settings";
-    std::unique_ptr<GameApp> app = GameApp::Create(config, error);
-    ASSERT_NE(app, nullptr) << error;
+    auto created = GameApp::Create(config);
+    ASSERT_TRUE(created.Ok()) << created.Error();
+    std::unique_ptr<GameApp> app = std::move(created.Value());
     app->Start();
     bool openedUnderTheLoadingScreen = false;
     for (int frame = 0; frame < 300; ++frame) {

@@ -7,7 +7,7 @@
 #include "game/Audio/SoundLibrary.h"
 #include "game/Tools/ContentLimits.h"
 
-engine::ContentResult<DragSettings> DragSettings::Load(
+engine::Result<DragSettings> DragSettings::Load(
     const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {
     engine::ContentReader reader =
         engine::ContentReader::Open(contentDirectory / "settings" / "DragSettings.json");
@@ -21,7 +21,7 @@ engine::ContentResult<DragSettings> DragSettings::Load(
     settings.snapSound = sounds.Read(root, "snapSound");
     settings.mergeSound = sounds.Read(root, "mergeSound");
     if (!reader.Ok()) {
-        return engine::ContentResult<DragSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<DragSettings>::Success(settings);
+    return engine::Result<DragSettings>::Success(settings);
 }

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/physics/ContactFilter.h"
 
 struct SoundData;
@@ -27,6 +27,6 @@ struct DragSettings {
     const SoundData* snapSound = nullptr;
     const SoundData* mergeSound = nullptr;
 
-    static engine::ContentResult<DragSettings> Load(const std::filesystem::path& contentDirectory,
+    static engine::Result<DragSettings> Load(const std::filesystem::path& contentDirectory,
                                                     const SoundLibrary& sounds);
 };

@@ -124,7 +124,7 @@ TutorialTextSettings ReadText(const engine::ContentObject& object) {
 
 }  // namespace
 
-engine::ContentResult<OnboardingSettings> OnboardingSettings::Load(
+engine::Result<OnboardingSettings> OnboardingSettings::Load(
     const std::filesystem::path& contentDirectory, int slotCount) {
     engine::ContentReader reader =
         engine::ContentReader::Open(contentDirectory / "settings" / "OnboardingSettings.json");
@@ -138,7 +138,7 @@ engine::ContentResult<OnboardingSettings> OnboardingSettings::Load(
         settings.texts[static_cast<size_t>(i)] = ReadText(texts.ReadObject(kTextNames[i]));
     }
     if (!reader.Ok()) {
-        return engine::ContentResult<OnboardingSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<OnboardingSettings>::Success(settings);
+    return engine::Result<OnboardingSettings>::Success(settings);
 }

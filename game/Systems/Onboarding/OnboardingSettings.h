@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Ease.h"
 
@@ -129,6 +129,6 @@ struct OnboardingSettings {
     std::array<TutorialTextSettings, TextCount> texts;
 
     // `slotCount` is the board's number of slots, which the script's slot IDs must lie within.
-    static engine::ContentResult<OnboardingSettings> Load(
-        const std::filesystem::path& contentDirectory, int slotCount);
+    static engine::Result<OnboardingSettings> Load(const std::filesystem::path& contentDirectory,
+                                                   int slotCount);
 };

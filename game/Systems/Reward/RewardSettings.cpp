@@ -23,7 +23,7 @@ float RewardSettings::GetMultiplier(int wave) const {
     return multiplierFrom + (multiplierTo - multiplierFrom) * t;
 }
 
-engine::ContentResult<RewardSettings> RewardSettings::Load(
+engine::Result<RewardSettings> RewardSettings::Load(
     const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {
     engine::ContentReader reader =
         engine::ContentReader::Open(contentDirectory / "settings" / "RewardSettings.json");
@@ -62,10 +62,10 @@ engine::ContentResult<RewardSettings> RewardSettings::Load(
     s.size = layout.ReadVector2("size");
     s.position = layout.ReadVector2("position");
     if (!reader.Ok()) {
-        return engine::ContentResult<RewardSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
     s.refreshWait_ = engine::Wait{s.refreshRate, engine::TimeStream::Unscaled};
-    return engine::ContentResult<RewardSettings>::Success(std::move(s));
+    return engine::Result<RewardSettings>::Success(std::move(s));
 }
 
 }  // namespace Systems::Reward

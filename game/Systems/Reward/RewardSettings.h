@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
 
@@ -59,7 +59,7 @@ struct RewardSettings {
 
     // Cooldowns under one minute or over a week are refused (a reward every frame, or never),
     // and so is a targetWave before showAtWave (the multiplier would fall as the waves go on).
-    static engine::ContentResult<RewardSettings> Load(const std::filesystem::path& contentDirectory,
+    static engine::Result<RewardSettings> Load(const std::filesystem::path& contentDirectory,
                                                       const SoundLibrary& sounds);
 
 private:

@@ -16,7 +16,7 @@ const engine::Wait& ButtonSettings::ClickDelay() const {
     return clickDelay_;
 }
 
-engine::ContentResult<ButtonSettings> ButtonSettings::Load(
+engine::Result<ButtonSettings> ButtonSettings::Load(
     const std::filesystem::path& contentDirectory) {
     engine::ContentReader reader =
         engine::ContentReader::Open(contentDirectory / "settings" / "ButtonSettings.json");
@@ -30,9 +30,9 @@ engine::ContentResult<ButtonSettings> ButtonSettings::Load(
     s.scaleAmount = root.ReadFloat("scaleAmount", {0.0f, ContentLimits::kMaxScale});
     s.scaleDuration = root.ReadFloat("scaleDuration", engine::AtLeast(0.0f));
     if (!reader.Ok()) {
-        return engine::ContentResult<ButtonSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<ButtonSettings>::Success(std::move(s));
+    return engine::Result<ButtonSettings>::Success(std::move(s));
 }
 
 }  // namespace UI::Buttons

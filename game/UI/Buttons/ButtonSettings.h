@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Curve.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Ease.h"
@@ -29,7 +29,7 @@ struct ButtonSettings {
     // button.
     const engine::Wait& ClickDelay() const;
 
-    static engine::ContentResult<ButtonSettings> Load(
+    static engine::Result<ButtonSettings> Load(
         const std::filesystem::path& contentDirectory);
 
 private:

@@ -36,7 +36,7 @@ constexpr RequiredElement kRequired[] = {
 
 }  // namespace
 
-engine::ContentResult<BuyTowerButtonLayout> BuyTowerButtonLayout::Load(
+engine::Result<BuyTowerButtonLayout> BuyTowerButtonLayout::Load(
     const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {
     engine::ContentReader reader =
         engine::ContentReader::Open(contentDirectory / "scene" / "buy_button.json");
@@ -69,9 +69,9 @@ engine::ContentResult<BuyTowerButtonLayout> BuyTowerButtonLayout::Load(
     layout.highlightDuration = picture.ReadFloat("highlightDuration", engine::AtLeast(0.0f));
     layout.highlightScale = picture.ReadFloat("highlightScale", {0.0f, ContentLimits::kMaxScale});
     if (!reader.Ok()) {
-        return engine::ContentResult<BuyTowerButtonLayout>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<BuyTowerButtonLayout>::Success(std::move(layout));
+    return engine::Result<BuyTowerButtonLayout>::Success(std::move(layout));
 }
 
 }  // namespace UI::Buttons

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Vector.h"
 #include "game/UI/Views/ElementLayout.h"
 
@@ -37,7 +37,7 @@ struct BuyTowerButtonLayout {
     float highlightDuration = 0.5f;
     float highlightScale = 1.2f;
 
-    static engine::ContentResult<BuyTowerButtonLayout> Load(
+    static engine::Result<BuyTowerButtonLayout> Load(
         const std::filesystem::path& contentDirectory, const SoundLibrary& sounds);
 };
 

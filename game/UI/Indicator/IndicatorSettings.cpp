@@ -9,7 +9,7 @@
 
 namespace UI::Indicator {
 
-engine::ContentResult<IndicatorSettings> IndicatorSettings::Load(
+engine::Result<IndicatorSettings> IndicatorSettings::Load(
     const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {
     engine::ContentReader reader =
         engine::ContentReader::Open(contentDirectory / "settings" / "IndicatorSettings.json");
@@ -26,9 +26,9 @@ engine::ContentResult<IndicatorSettings> IndicatorSettings::Load(
                             place.ReadFloat("scale", {0.0f, ContentLimits::kMaxScale})});
     }
     if (!reader.Ok()) {
-        return engine::ContentResult<IndicatorSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<IndicatorSettings>::Success(std::move(s));
+    return engine::Result<IndicatorSettings>::Success(std::move(s));
 }
 
 }  // namespace UI::Indicator

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Ease.h"
@@ -36,7 +36,7 @@ struct IndicatorSettings {
     // The size of one marker in canvas units.
     engine::Vector2 slotSize{100.0f, 100.0f};
 
-    static engine::ContentResult<IndicatorSettings> Load(
+    static engine::Result<IndicatorSettings> Load(
         const std::filesystem::path& contentDirectory, const SoundLibrary& sounds);
 };
 

@@ -26,7 +26,7 @@ void RequireNotNegative(const engine::ContentObject& object, std::string_view fi
 
 }  // namespace
 
-engine::ContentResult<WaveStarterSettings> WaveStarterSettings::Load(
+engine::Result<WaveStarterSettings> WaveStarterSettings::Load(
     const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {
     engine::ContentReader reader =
         engine::ContentReader::Open(contentDirectory / "settings" / "WaveStarterSettings.json");
@@ -48,22 +48,22 @@ engine::ContentResult<WaveStarterSettings> WaveStarterSettings::Load(
     s.offsetFromTop = layout.ReadFloat("offsetFromTop");
     const std::string animations = root.ReadText("animations");
     if (!reader.Ok()) {
-        return engine::ContentResult<WaveStarterSettings>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
     const auto file = contentDirectory / "animations" / (animations + ".json");
     auto controller = engine::AnimatorController::Load(file);
     if (!controller.Ok()) {
-        return engine::ContentResult<WaveStarterSettings>::Failure(controller.Error());
+        return engine::Fail(controller.Error());
     }
     for (const char* state : {"Open", "Close"}) {
         if (controller.Value().Find(std::string_view(state)) == nullptr) {
-            return engine::ContentResult<WaveStarterSettings>::Failure(
+            return engine::Fail(
                 file.string() + ": needs a state \"" + state + "\"");
         }
     }
     s.animations =
         std::make_shared<const engine::AnimatorController>(std::move(controller.Value()));
-    return engine::ContentResult<WaveStarterSettings>::Success(std::move(s));
+    return engine::Result<WaveStarterSettings>::Success(std::move(s));
 }
 
 }  // namespace UI::Starter

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 #include "engine/math/Gradient.h"
 #include "engine/math/Vector.h"
 
@@ -39,7 +39,7 @@ struct WaveStarterSettings {
     // Animations without "Open" and "Close" are refused: the starter would never count down or
     // never hide. A low end above the high end of `range` is refused: the reward would have no band
     // to grow over. Negative multipliers or coin counts are refused: a reward never takes money.
-    static engine::ContentResult<WaveStarterSettings> Load(
+    static engine::Result<WaveStarterSettings> Load(
         const std::filesystem::path& contentDirectory, const SoundLibrary& sounds);
 };
 

@@ -34,7 +34,7 @@ BuyPlotViewBuilder::Press ReadPress(const engine::ContentObject& object,
 
 }  // namespace
 
-engine::ContentResult<BuyPlotViewBuilder::Layout> BuyPlotViewBuilder::Layout::Load(
+engine::Result<BuyPlotViewBuilder::Layout> BuyPlotViewBuilder::Layout::Load(
     const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {
     engine::ContentReader reader =
         engine::ContentReader::Open(contentDirectory / "scene" / "buy_plot_view.json");
@@ -48,9 +48,9 @@ engine::ContentResult<BuyPlotViewBuilder::Layout> BuyPlotViewBuilder::Layout::Lo
     layout.disabledSound = sounds.Read(buy, "disabledSound");
     layout.closeButton = ReadPress(root.ReadObject("closeButton"), sounds);
     if (!reader.Ok()) {
-        return engine::ContentResult<Layout>::Failure(reader.Error());
+        return engine::Fail(reader.Error());
     }
-    return engine::ContentResult<Layout>::Success(layout);
+    return engine::Result<Layout>::Success(layout);
 }
 
 bool BuyPlotViewBuilder::Build(BuyPlotView& view) const {

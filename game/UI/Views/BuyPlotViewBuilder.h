@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentResult.h"
+#include "engine/core/Result.h"
 
 class BuyPlotView;
 class SoundLibrary;
@@ -45,7 +45,7 @@ public:
         const SoundData* buySound = nullptr;
         const SoundData* disabledSound = nullptr;
 
-        static engine::ContentResult<Layout> Load(const std::filesystem::path& contentDirectory,
+        static engine::Result<Layout> Load(const std::filesystem::path& contentDirectory,
                                                   const SoundLibrary& sounds);
     };
 

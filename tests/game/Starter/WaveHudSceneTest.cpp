@@ -29,7 +29,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // path's popup point, both listening to the wave loop: after the first wave ends the starter
 // opens with the wave to come, and its finish starts that wave.
 TEST(WaveHudSceneTest, TheGameSceneWiresTheIndicatorAndTheStarterToTheWaveLoop) {
-    engine::ContentResult<GameContent> content = GameContent::Load(kContent);
+    engine::Result<GameContent> content = GameContent::Load(kContent);
     ASSERT_TRUE(content.Ok()) << content.Error();
     engine::Runtime runtime({.echoLog = false});
     engine::SpriteCatalog sprites;

@@ -1,0 +1,53 @@
+// The commands that run the game: play (the window), run (headless, with a report) and
+// screenshot (headless, one frame to PNG).
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/cli/Options.h"
+#include "app/sdl/WindowRunner.h"
+
+class PlayCommand : public Command {
+public:
+    std::string Name() const override { return "play"; }
+    std::string Summary() const override;
+    void Declare(CLI::App& command) override;
+    int Run(std::ostream& out, std::ostream& err) override;
+
+private:
+    GameOptions game_;
+    WindowRunner::Options window_;
+};
+
+class RunCommand : public Command {
+public:
+    std::string Name() const override { return "run"; }
+    std::string Summary() const override;
+    void Declare(CLI::App& command) override;
+    int Run(std::ostream& out, std::ostream& err) override;
+
+private:
+    GameOptions game_;
+    double seconds_ = 0.0;
+    std::string reportPath_;
+    bool bot_ = false;
+    std::optional<std::chrono::system_clock::time_point> clock_;
+};
+
+class ScreenshotCommand : public Command {
+public:
+    std::string Name() const override { return "screenshot"; }
+    std::string Summary() const override;
+    void Declare(CLI::App& command) override;
+    int Run(std::ostream& out, std::ostream& err) override;
+
+private:
+    GameOptions game_;
+    double seconds_ = 0.0;
+    std::string outPath_;
+    bool bot_ = false;
+    std::optional<std::chrono::system_clock::time_point> clock_;
+};
