@@ -31,7 +31,7 @@ engine::Result<fs::path> ContentLocation::Find(std::string_view option, std::str
         return Named(variable, "TIERFALL_CONTENT");
     }
     // Installed (bin/ beside share/), then a build folder.
-    const fs::path candidates[] = {binaryFolder / ".." / "share" / "tierfall",
+    const fs::path candidates[] = {binaryFolder / TIERFALL_CONTENT_FROM_BINARY,
                                    binaryFolder / "content"};
     for (const fs::path& candidate : candidates) {
         if (HoldsContent(candidate)) {

@@ -32,7 +32,7 @@ struct BusyScene {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string error;
         if (!sprites.LoadFolder(std::string(TIERFALL_CONTENT_DIR) + "/sprites", &error) ||
-            !texts.Open(&error)) {
+            !texts.Open().Ok()) {
             std::abort();
         }
         engine::Camera::SetScreenSize(kWidth, kHeight);

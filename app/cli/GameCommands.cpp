@@ -145,9 +145,10 @@ int ScreenshotCommand::Run(std::ostream& out, std::ostream& err) {
         if (!created.Ok()) {
             code = Fail(err, created.Error());
         } else if (!sprites.LoadFolder((created.Value()->Content().directory / "sprites").string(),
-                                       &error) ||
-                   !texts.Open(&error)) {
+                                       &error)) {
             code = Fail(err, error);
+        } else if (engine::Result<void> opened = texts.Open(); !opened.Ok()) {
+            code = Fail(err, opened.Error());
         } else {
             GameApp& app = *created.Value();
             std::optional<PlayBot> bot;

@@ -24,28 +24,27 @@ TextRenderer::~TextRenderer() {
     }
 }
 
-bool TextRenderer::Open(std::string* error, const std::string& boldPath,
-                        const std::string& regularPath) {
+engine::Result<void> TextRenderer::Open(const FontFiles& fonts) {
     if (!opened_) {
         if (TTF_Init() != 0) {
-            if (error != nullptr) {
-                *error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
-            }
-            return false;
+            return engine::Fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
         }
         opened_ = true;
     }
-    boldPath_ = boldPath;
-    regularPath_ = regularPath;
+    boldPath_ = fonts.bold;
+    regularPath_ = fonts.regular;
     for (bool bold : {true, false}) {
         if (Font(24, bold, 0) == nullptr) {
-            if (error != nullptr) {
-                *error = (bold ? boldPath : regularPath) + ": " + TTF_GetError();
-            }
-            return false;
+            return engine::Fail((bold ? fonts.bold : fonts.regular) + ": " + TTF_GetError());
         }
     }
-    return true;
+    return engine::Result<void>::Success();
+}
+
+engine::Result<void> TextRenderer::Open() {
+    engine::Result<FontFiles> fonts = FontLocator::GameFonts();
+    RETURN_IF_FAILED(fonts);
+    return Open(fonts.Value());
 }
 
 TTF_Font* TextRenderer::Font(int pixelSize, bool bold, int outline) {

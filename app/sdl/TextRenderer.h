@@ -12,23 +12,22 @@
 #include <string>
 #include <tuple>
 
+#include "app/sdl/FontLocator.h"
+#include "engine/core/Result.h"
+
 namespace app {
 
 class TextRenderer {
 public:
-    static constexpr const char* kBoldFontPath =
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    static constexpr const char* kRegularFontPath =
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
     TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
     ~TextRenderer();
 
-    // Starts SDL2_ttf and checks that the fonts open; false with one line on failure.
-    bool Open(std::string* error, const std::string& boldPath = kBoldFontPath,
-              const std::string& regularPath = kRegularFontPath);
+    // Starts SDL2_ttf and checks that the fonts open; one line on failure.
+    engine::Result<void> Open(const FontFiles& fonts);
+    // The same with the game's fonts, found by name through fontconfig.
+    engine::Result<void> Open();
 
     struct Rendered {
         SDL_Texture* texture = nullptr;

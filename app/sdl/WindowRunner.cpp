@@ -14,6 +14,7 @@
 #include "app/sdl/SdlRenderer.h"
 #include "app/sdl/SpriteLibrary.h"
 #include "app/sdl/TextRenderer.h"
+#include "app/sdl/WindowIcon.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentBackend.h"
 #include "engine/camera/Camera.h"
@@ -161,6 +162,13 @@ int WindowRunner::Run(GameApp& app, const Options& options) {
         std::fprintf(stderr, "tierfall: cannot open the game window (%s)\n", SDL_GetError());
         return 1;
     }
+    // The same picture as the desktop's icons; without it the game plays on, and says which file
+    // to mend.
+    if (auto icon = app::WindowIcon::Rasterise(app.Content().directory); icon.Ok()) {
+        SDL_SetWindowIcon(session.window, icon.Value().get());
+    } else {
+        std::fprintf(stderr, "%s\n", icon.Error().c_str());
+    }
     session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_ACCELERATED);
     if (session.renderer == nullptr) {
         session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_SOFTWARE);
@@ -173,9 +181,12 @@ int WindowRunner::Run(GameApp& app, const Options& options) {
 
     app::SpriteLibrary sprites;
     app::TextRenderer texts;
-    if (!sprites.LoadFolder((app.Content().directory / "sprites").string(), &error) ||
-        !texts.Open(&error)) {
+    if (!sprites.LoadFolder((app.Content().directory / "sprites").string(), &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (engine::Result<void> opened = texts.Open(); !opened.Ok()) {
+        std::fprintf(stderr, "%s\n", opened.Error().c_str());
         return 1;
     }
     {

@@ -94,7 +94,8 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(sprites_.LoadFolder(folder_.string(), &error)) << error;
-        ASSERT_TRUE(texts_.Open(&error)) << error;
+        engine::Result<void> opened = texts_.Open();
+        ASSERT_TRUE(opened.Ok()) << opened.Error();
         engine::Camera::SetScreenSize(540, 960);
         SceneObject& eye = runtime_.CreateObject("camera");
         eye.GetTransform().SetLocalPosition({0.0f, 0.0f, -10.0f});
@@ -417,8 +418,10 @@ TEST_F(RendererTest, FailuresNameTheFile) {
     fs::remove_all(broken);
 
     app::TextRenderer noFont;
-    EXPECT_FALSE(noFont.Open(&error, "/nonexistent-folder/font.ttf"));
-    EXPECT_NE(error.find("font.ttf"), std::string::npos) << error;
+    engine::Result<void> opened =
+        noFont.Open({"/nonexistent-folder/font.ttf", "/nonexistent-folder/font.ttf"});
+    ASSERT_FALSE(opened.Ok());
+    EXPECT_NE(opened.Error().find("font.ttf"), std::string::npos) << opened.Error();
 }
 
 TEST_F(RendererTest, TextTexturesServeEveryColourAndExpireWhenUnused) {
