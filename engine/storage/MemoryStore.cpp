@@ -66,4 +66,16 @@ void MemoryStore::DeleteAll() {
     values_.clear();
 }
 
+std::vector<PreferenceEntry> MemoryStore::AllEntries() {
+    static constexpr const char* kKinds[] = {"int", "float", "text"};
+    std::vector<PreferenceEntry> entries;
+    entries.reserve(values_.size());
+    for (const auto& [key, value] : values_) {
+        PreferenceEntry entry{key, kKinds[value.index()], {}};
+        std::visit([&entry](const auto& held) { entry.value = held; }, value);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 }  // namespace engine

@@ -20,6 +20,7 @@ public:
     bool HasKey(std::string_view key) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    std::vector<PreferenceEntry> AllEntries() override;
     void EndFrame() override {}
 
     size_t Size() const { return values_.size(); }

@@ -4,8 +4,20 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace engine {
+
+// One saved key as it stands in the store: its value of the kind it was written with, or nothing
+// (std::monostate) when the stored value is not readable as its kind.
+struct PreferenceEntry {
+    using Value = std::variant<std::monostate, int, float, std::string>;
+    std::string key;
+    // "int", "float" or "text", as written.
+    std::string kind;
+    Value value;
+};
 
 class PreferenceStore {
 public:
@@ -20,6 +32,8 @@ public:
     virtual bool HasKey(std::string_view key) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
+    // Every saved key, sorted by key (tools that check, export or restore a whole save).
+    virtual std::vector<PreferenceEntry> AllEntries() = 0;
 
     // Commits the writes of the frame that is ending (one transaction per frame).
     virtual void EndFrame() = 0;

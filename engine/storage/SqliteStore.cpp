@@ -641,6 +641,49 @@ void SqliteStore::DeleteAll() {
     wipePending_ = true;
 }
 
+// Every key as the game would read it (the frame's changes included), by the rules of GetInt,
+// GetFloat and GetString, so a value the game could not read shows as one without a value.
+std::vector<PreferenceEntry> SqliteStore::AllEntries() {
+    std::vector<PreferenceEntry> all;
+    for (const auto& [key, entry] : entries_) {
+        if (!entry.present) {
+            continue;
+        }
+        PreferenceEntry out{key, "", {}};
+        switch (entry.kind) {
+            case Entry::Kind::Int:
+                out.kind = "int";
+                if (entry.sqlType == SQLITE_INTEGER && entry.integer >= INT_MIN &&
+                    entry.integer <= INT_MAX) {
+                    out.value = static_cast<int>(entry.integer);
+                }
+                break;
+            case Entry::Kind::Float: {
+                out.kind = "float";
+                const double value = entry.sqlType == SQLITE_INTEGER
+                                         ? static_cast<double>(entry.integer)
+                                         : entry.real;
+                if ((entry.sqlType == SQLITE_FLOAT || entry.sqlType == SQLITE_INTEGER) &&
+                    (!std::isfinite(value) || std::fabs(value) <= FLT_MAX)) {
+                    out.value = static_cast<float>(value);
+                }
+                break;
+            }
+            case Entry::Kind::Text:
+                out.kind = "text";
+                if (entry.sqlType == SQLITE_TEXT) {
+                    out.value = entry.text;
+                }
+                break;
+            case Entry::Kind::Unknown:
+                out.kind = "unknown";
+                break;
+        }
+        all.push_back(std::move(out));
+    }
+    return all;
+}
+
 void SqliteStore::EndFrame() {
     ++frame_;
     if (HasUnsavedChanges() && frame_ >= nextRetryFrame_) {

@@ -59,6 +59,7 @@ public:
     bool HasKey(std::string_view key) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    std::vector<PreferenceEntry> AllEntries() override;
     void EndFrame() override;
     bool SaveNow() override;
     bool HasUnsavedChanges() const override { return !dirty_.empty() || wipePending_; }

@@ -17,6 +17,7 @@
 #include "game/Systems/Onboarding/OnboardingManager.h"
 #include "game/Systems/PathManager.h"
 #include "game/Tower/TowerManager.h"
+#include "game/Tower/TowerStats.h"
 
 namespace Drops {
 
@@ -25,10 +26,6 @@ namespace {
 std::string Key(const char* name, int index) {
     return name + std::to_string(index);
 }
-
-// Each tier takes two towers of the tier below, so no play reaches a tier near this; a saved
-// tier beyond it is damaged data, and creating every tier up to it would exhaust memory.
-constexpr int kMaxSavedTier = 100;
 
 bool IsBoxedPowerup(int value) {
     return value == static_cast<int>(Powerups::PowerupType::Poison) ||
@@ -208,13 +205,22 @@ void DropManager::LoadDrops() {
                                " drop boxes, more than the " + std::to_string(poolSize_) +
                                " there are; only the first are read");
     }
-    // Each restored box re-saves the list, so entry i is rewritten only after it was read.
+    // Each restored box re-saves the list, so entry i is rewritten only after it was read. Play
+    // writes the whole list each time, so a missing entry means the count is damaged: the
+    // entries from there on are not read (read as defaults they would be boxes never bought).
     for (int i = 0; i < readable; ++i) {
-        const int type = store.GetInt(Key("DropType", i), 0);
+        if (!store.HasKey(Key("DropType", i)) || !store.HasKey(Key("DropData", i))) {
+            runtime.GetLog().Error("DropManager: saved \"DropCount\" " + std::to_string(count) +
+                                   " counts boxes from " + std::to_string(i) +
+                                   " on that are not in the store; they are skipped");
+            break;
+        }
+        // A value of the wrong kind reads as a type or a content that is skipped below.
+        const int type = store.GetInt(Key("DropType", i), -1);
         const int data = store.GetInt(Key("DropData", i), 0);
         if (type == static_cast<int>(DropType::Tower)) {
             TowerManager* towers = TowerManager::Instance();
-            if (towers == nullptr || data < 1 || data > kMaxSavedTier) {
+            if (towers == nullptr || data < 1) {
                 runtime.GetLog().Error("DropManager: saved tower box " + std::to_string(i) +
                                        " with tier " + std::to_string(data) + " is skipped");
                 continue;

@@ -67,8 +67,12 @@ void SlotAnimator::OnShowAnimationFinished() {
     UpdateAnimation();
 }
 
+// A tower or powerup put on the plot while the clip played has made it Occupied already; the
+// clip's end must not call a taken slot free.
 void SlotAnimator::OnUnlockAnimationFinished() {
-    controller_->ChangeState(SlotState::Free);
+    if (controller_->State() == SlotState::Locked) {
+        controller_->ChangeState(SlotState::Free);
+    }
     UpdateAnimation();
 }
 

@@ -53,8 +53,7 @@ void SlotController::Initialize(int id, SlotState startState) {
 void SlotController::ChangeState(SlotState newState) {
     state_ = newState;
     UpdateOffset();
-    engine::Runtime::Current().Prefs().SetInt("Slot" + std::to_string(id_),
-                                              static_cast<int>(newState));
+    SaveState(newState);
     OnSlotStateChanged.Raise();
 }
 
@@ -66,6 +65,11 @@ void SlotController::SetAppearanceByState() {
     const bool usable = state_ == SlotState::Free || state_ == SlotState::Occupied;
     children[0]->SetActive(usable);
     children[1]->SetActive(!usable);
+}
+
+void SlotController::SaveState(SlotState state) const {
+    engine::Runtime::Current().Prefs().SetInt("Slot" + std::to_string(id_),
+                                              static_cast<int>(state));
 }
 
 engine::Vector2 SlotController::Position() const {
@@ -175,6 +179,9 @@ void SlotController::Show() {
 
 void SlotController::Unlock() {
     animator_.Unlock();
+    if (state_ == SlotState::Locked) {
+        SaveState(SlotState::Free);
+    }
 }
 
 void SlotController::OnPointerClick(const engine::PointerEventData&) {

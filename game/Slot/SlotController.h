@@ -64,6 +64,9 @@ public:
 
     void Hide();
     void Show();
+    // Plays the unlock clip of a bought plot. The slot turns Free at the clip's end, but the
+    // store has it Free from this frame on, with the money and the price of its purchase: a game
+    // stopped during the clip comes back with the plot bought.
     void Unlock();
     // Shows the usable look (the first child) for a Free or Occupied slot and the plot look (the
     // second child) for a Hidden or Locked one.
@@ -78,6 +81,7 @@ public:
     void OnPointerClick(const engine::PointerEventData& data) override;
 
 private:
+    void SaveState(SlotState state) const;
     void UpdateOffset();
 
     int id_ = 0;

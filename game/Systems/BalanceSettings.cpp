@@ -1,6 +1,7 @@
 #include "game/Systems/BalanceSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -189,11 +190,48 @@ BalanceSettings::CycleValues BalanceSettings::GetCycleValues(int wave) const {
     return values;
 }
 
+// The multiplier curves are flat past their last keys, so from there on every wave multiplies
+// by the same two numbers. Those steps run one by one (the same result as stepping up a wave at
+// a time) until the record stops changing (infinite, zero, or a multiplier of one), and past
+// kFlatStepsOneByOne of them the rest is one power, so a saved wave of a billion costs as little
+// as the waves play reaches. A curve keyed past kKeyedWavesOneByOne is taken as flat from there.
 void BalanceSettings::ScaleStatsToWave(EnemyStats& stats, const EnemyStats& base, int wave) const {
+    constexpr int kKeyedWavesOneByOne = 1 << 20;
+    constexpr int kFlatStepsOneByOne = 1 << 16;
     stats.health = base.health;
     stats.value = base.value;
-    for (int k = 2; k <= wave; ++k) {
+    float lastKey = 1.0f;
+    for (const engine::Curve* curve : {&healthMultiplier, &valueMultiplier}) {
+        if (!curve->Empty()) {
+            lastKey = std::max(lastKey, curve->Keys().back().time);
+        }
+    }
+    const int flatFrom = lastKey >= static_cast<float>(kKeyedWavesOneByOne)
+                             ? kKeyedWavesOneByOne
+                             : static_cast<int>(std::ceil(lastKey)) + 1;
+    int k = 2;
+    for (; k <= wave && k < flatFrom; ++k) {
         IncreaseStatsToWave(stats, k);
+    }
+    if (k > wave) {
+        return;
+    }
+    const double health = static_cast<double>(GetEnemyHealthMultiplier(k));
+    const double value = static_cast<double>(GetEnemyValueMultiplier(k));
+    for (int steps = 0; k <= wave; ++k, ++steps) {
+        if (steps == kFlatStepsOneByOne) {
+            const double rest = static_cast<double>(wave - k + 1);
+            stats.health *= std::pow(health, rest);
+            stats.value *= std::pow(value, rest);
+            return;
+        }
+        const double nextHealth = stats.health * health;
+        const double nextValue = stats.value * value;
+        if (nextHealth == stats.health && nextValue == stats.value) {
+            return;
+        }
+        stats.health = nextHealth;
+        stats.value = nextValue;
     }
 }
 

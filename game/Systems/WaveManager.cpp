@@ -60,9 +60,27 @@ void WaveManager::LoadCounters() {
     engine::PreferenceStore& prefs = runtime.Prefs();
     currentWave_ = prefs.GetInt(WaveKey, 1);
     maxReachedWave_ = prefs.GetInt(MaxReachedWaveKey, 1);
+    // Play keeps 1 <= wave <= best wave <= kMaxWave. Other values are damaged data: each is
+    // brought to the nearest value play could have left, saved back, and told in one line. A
+    // wave above the best wave raises the best wave (the player has been there), and the best
+    // wave's value is then worked out again.
+    const auto repair = [&](const char* key, int& wave, int repaired) {
+        if (repaired != wave) {
+            runtime.GetLog().Error("Saved \"" + std::string(key) + "\" " + std::to_string(wave) +
+                                   " is not a wave play reaches (1 to " + std::to_string(kMaxWave) +
+                                   ", the wave at most the best); " + std::to_string(repaired) +
+                                   " is used");
+            wave = repaired;
+            prefs.SetInt(key, wave);
+        }
+    };
+    repair(WaveKey, currentWave_, std::clamp(currentWave_, 1, kMaxWave));
+    const int bestBefore = maxReachedWave_;
+    repair(MaxReachedWaveKey, maxReachedWave_, std::clamp(maxReachedWave_, currentWave_, kMaxWave));
     const std::string fallback = DecimalText::Write(balance_.basicEnemyStats.value);
     const std::string text = prefs.GetString(MaxReachedValueKey, fallback);
-    if (std::optional<double> value = DecimalText::Read(text)) {
+    std::optional<double> value = DecimalText::Read(text);
+    if (value && maxReachedWave_ <= bestBefore) {
         maxReachedValue_ = *value;
     } else {
         // A damaged text would make the tower price collapse to the start price. The value is
@@ -72,9 +90,11 @@ void WaveManager::LoadCounters() {
         balance_.ScaleStatsToWave(basic, balance_.basicEnemyStats, maxReachedWave_);
         maxReachedValue_ = basic.value;
         prefs.SetString(MaxReachedValueKey, DecimalText::Write(maxReachedValue_));
-        runtime.GetLog().Error("Saved \"MaxReachedValue\" \"" + text +
-                               "\" is not a number; recomputed for wave " +
-                               std::to_string(maxReachedWave_));
+        if (!value) {
+            runtime.GetLog().Error("Saved \"MaxReachedValue\" \"" + text +
+                                   "\" is not a number; recomputed for wave " +
+                                   std::to_string(maxReachedWave_));
+        }
     }
     previousWave_ = currentWave_;
 }
@@ -295,7 +315,7 @@ void WaveManager::WipeEnemies() {
 
 void WaveManager::SetCurrentWave(int set) {
     previousWave_ = currentWave_;
-    currentWave_ = std::max(1, set);
+    currentWave_ = std::clamp(set, 1, kMaxWave);
     engine::Runtime::Current().Prefs().SetInt(WaveKey, currentWave_);
 }
 

@@ -30,6 +30,11 @@ public:
     static constexpr const char* WaveKey = "Wave";
     static constexpr const char* MaxReachedWaveKey = "MaxReachedWave";
     static constexpr const char* MaxReachedValueKey = "MaxReachedValue";
+    // The highest wave the loop counts to. Play never comes near it (a wave takes half a
+    // minute), but the loop adds a wave, a cycle length and the indicator's neighbours to the
+    // wave number: half the int range leaves room for all of them. A saved wave above it is
+    // damaged data and is brought down to it.
+    static constexpr int kMaxWave = 1073741823;
 
     struct Settings {
         // The loop starts only when true.

@@ -9,6 +9,7 @@
 #include "engine/math/Interpolation.h"
 #include "engine/math/Rounding.h"
 #include "game/Tools/ContentLimits.h"
+#include "game/Tower/TowerStats.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ int TierChance::GetRandomTier(int currentTier, int currentWave, int chaosStart) 
     for (int i = 0; i < inPlay; ++i) {
         sum += probability[static_cast<size_t>(i)];
         if (draw <= sum) {
-            return currentTier + i;
+            // Tiers end where their int does (a saved current tier can be that high).
+            return currentTier <= kMaxTowerTier - i ? currentTier + i : kMaxTowerTier;
         }
     }
     // The share of the entries not yet in play falls to the current tier.

@@ -204,6 +204,9 @@ void TowerDragger::OnStateConfirm(DragState state) {
         }
         case DragState::Merging:
             TowerAnimator::AnimateMerging(*selectedSlot_, tower, *selectedTower_);
+            if (TowerManager* manager = TowerManager::Instance()) {
+                manager->BeginMerge(tower, *selectedTower_);
+            }
             originalSlot_->ClearTower();
             selectedSlot_->SetTower(&tower);
             tower.SetSlot(selectedSlot_);

@@ -1,6 +1,7 @@
 #include "game/Tower/TowerManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Runtime.h"
@@ -83,6 +84,7 @@ void TowerManager::Start() {
 
 void TowerManager::LoadTiers() {
     tierList_.clear();
+    farTiers_.clear();
     TowerStats first;
     first.tier = 1;
     first.setup = setupList_.empty() ? nullptr : &setupList_.front();
@@ -117,10 +119,28 @@ const TowerStats& TowerManager::GetTierStats(int tier) {
         LogError("Tower tier " + std::to_string(tier) + " does not exist; tier 1 is used");
         tier = 1;
     }
-    while (static_cast<int>(tierList_.size()) < tier) {
+    while (static_cast<int>(tierList_.size()) < std::min(tier, kListedTiers)) {
         AddTier();
     }
-    return tierList_[static_cast<size_t>(tier - 1)];
+    if (tier <= kListedTiers) {
+        return tierList_[static_cast<size_t>(tier - 1)];
+    }
+    auto found = farTiers_.find(tier);
+    if (found != farTiers_.end()) {
+        return found->second;
+    }
+    // Past the listed tiers the look is the last one; the damage grows by the multiplier per
+    // tier and the period shrinks by its step down to its floor, taken over all the steps at once
+    // from the last listed tier (no play comes here, so the last bits of the long product do not
+    // matter, but the same tier always gets the same numbers).
+    const TowerStats& last = tierList_.back();
+    const int steps = tier - last.tier;
+    TowerStats far = last;
+    far.tier = tier;
+    far.damage = last.damage * std::pow(static_cast<double>(balance_.damageMultiplier), steps);
+    far.timeLength = std::max(last.timeLength - static_cast<float>(steps) * balance_.timeLengthStep,
+                              balance_.minimumTimeLength);
+    return farTiers_.emplace(tier, far).first->second;
 }
 
 void TowerManager::RegisterEvents() {
@@ -156,6 +176,8 @@ void TowerManager::CreateTowers() {
     poolCount_ = 0;
     activeTowers_.clear();
     activeTowers_.reserve(count);
+    merges_.clear();
+    merges_.reserve(count / 2 + 1);
     controllerDict_.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         TowerController& tower = towerTemplate_(towerParent_, static_cast<int>(i));
@@ -218,7 +240,10 @@ void TowerManager::LoadTowers() {
                  " entries are read");
         count = readable;
     }
-    // Everything is read before the first tower is placed: placing saves the list again.
+    // Everything is read before the first tower is placed: placing saves the list again. Play
+    // writes the whole list each time, so an entry missing from the store means the count is
+    // damaged: the entries from there on are not read (read as defaults they would invent a
+    // tier-1 tower on slot 0).
     struct SavedTower {
         int tier;
         int slotID;
@@ -226,11 +251,17 @@ void TowerManager::LoadTowers() {
     std::vector<SavedTower> saved;
     saved.reserve(static_cast<size_t>(count));
     for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
-        saved.push_back({prefs.GetInt(TierKey(i), 1), prefs.GetInt(SlotKey(i), 0)});
+        if (!prefs.HasKey(TierKey(i)) || !prefs.HasKey(SlotKey(i))) {
+            LogError("Saved \"TowerCount\" " + std::to_string(count) + " counts towers from " +
+                     std::to_string(i) + " on that are not in the store; they are skipped");
+            break;
+        }
+        // A value of the wrong kind reads as a tier and a slot that are left out below.
+        saved.push_back({prefs.GetInt(TierKey(i), 0), prefs.GetInt(SlotKey(i), -1)});
     }
     // Play never saves a tower on a slot outside the board, two on one slot, one on a slot that
-    // is not open, or a tier outside 1..kMaxSavedTier. Such an entry is left out with one line and
-    // the others come back; the saves made while placing drop it from the store's list.
+    // is not open, or a tier below 1. Such an entry is left out with one line and the others
+    // come back; the saves made while placing drop it from the store's list.
     for (size_t i = 0; i < saved.size(); ++i) {
         const SavedTower& entry = saved[i];
         const std::string which = "Saved tower " + std::to_string(i) + " (tier " +
@@ -247,7 +278,7 @@ void TowerManager::LoadTowers() {
             LogError(which + " is left out: the slot already holds a tower");
         } else if (slot->State() == SlotState::Hidden || slot->State() == SlotState::Locked) {
             LogError(which + " is left out: the slot is not open");
-        } else if (entry.tier < 1 || entry.tier > kMaxSavedTier) {
+        } else if (entry.tier < 1) {
             LogError(which + " is left out: there is no such tier");
         } else {
             TowerController& tower = SpawnTower(TowerAnimator::GetSlotPositionWithOffset(*slot),
@@ -255,6 +286,10 @@ void TowerManager::LoadTowers() {
             slot->SetTower(&tower);
             tower.SetSlot(slot);
         }
+    }
+    // Entries skipped at the end leave the list shorter than its count.
+    if (static_cast<int>(activeTowers_.size()) != prefs.GetInt(kTowerCountKey, 0)) {
+        SaveTowers();
     }
 }
 
@@ -268,6 +303,7 @@ TowerController& TowerManager::SpawnTower(engine::Vector3 position, const TowerS
 }
 
 void TowerManager::DespawnTower(TowerController& tower) {
+    ForgetMerge(tower);
     tower.Deactivate();
     ReturnToPool(tower);
     std::erase(activeTowers_, &tower);
@@ -346,7 +382,35 @@ void TowerManager::ChangeDropCount(int count) {
     OnTowerDropCountChanged.Raise(dropCount_);
 }
 
+void TowerManager::BeginMerge(TowerController& primary, TowerController& secondary) {
+    merges_.push_back({&primary, &secondary});
+    int highest = maxUnlockedTier_;
+    for (const Merge& merge : merges_) {
+        highest = std::max(highest, merge.primary->Tier() + 1);
+    }
+    if (highest > maxUnlockedTier_) {
+        SaveTiers(highest);
+    }
+    SaveTowers();
+}
+
+const TowerManager::Merge* TowerManager::MergeOf(const TowerController& tower) const {
+    for (const Merge& merge : merges_) {
+        if (merge.primary == &tower || merge.secondary == &tower) {
+            return &merge;
+        }
+    }
+    return nullptr;
+}
+
+void TowerManager::ForgetMerge(const TowerController& tower) {
+    std::erase_if(merges_, [&tower](const Merge& merge) {
+        return merge.primary == &tower || merge.secondary == &tower;
+    });
+}
+
 void TowerManager::MergeTowers(TowerController& primary, TowerController& secondary) {
+    ForgetMerge(primary);
     UpgradeTower(primary);
     DespawnTower(secondary);
     ++counts_.merges;
@@ -363,12 +427,17 @@ void TowerManager::UpgradeTower(TowerController& tower) {
 }
 
 void TowerManager::UpgradeTier(int newTier) {
-    engine::PreferenceStore& prefs = Prefs();
     maxUnlockedTier_ = newTier;
-    prefs.SetInt(kMaxUnlockedTierKey, maxUnlockedTier_);
     currentTier_ = std::max(1, maxUnlockedTier_ - balance_.tierStep);
     OnCurrentTierChanged.Raise(currentTier_);
-    prefs.SetInt(kCurrentTierKey, currentTier_);
+    SaveTiers(maxUnlockedTier_);
+}
+
+// The tiers as UpgradeTier sets them for that highest tier.
+void TowerManager::SaveTiers(int maxUnlockedTier) {
+    engine::PreferenceStore& prefs = Prefs();
+    prefs.SetInt(kMaxUnlockedTierKey, maxUnlockedTier);
+    prefs.SetInt(kCurrentTierKey, std::max(1, maxUnlockedTier - balance_.tierStep));
 }
 
 void TowerManager::TrashTower(TowerController& tower) {
@@ -377,20 +446,26 @@ void TowerManager::TrashTower(TowerController& tower) {
     SaveTowers();
 }
 
+// A merge in motion is saved as done: its primary with the next tier, its secondary not at all.
 void TowerManager::SaveTowers() {
     engine::PreferenceStore& prefs = Prefs();
-    prefs.SetInt(kTowerCountKey, static_cast<int>(activeTowers_.size()));
-    for (size_t i = 0; i < activeTowers_.size(); ++i) {
-        const TowerController& tower = *activeTowers_[i];
-        prefs.SetInt(TierKey(i), tower.Tier());
+    size_t index = 0;
+    for (const TowerController* tower : activeTowers_) {
+        const Merge* merge = MergeOf(*tower);
+        if (merge != nullptr && merge->secondary == tower) {
+            continue;
+        }
+        prefs.SetInt(TierKey(index), merge != nullptr ? tower->Tier() + 1 : tower->Tier());
         // Every active tower has taken its slot, at least in advance, before a save sees it; a
         // slot of -1 would be left out on the next start.
-        prefs.SetInt(SlotKey(i), tower.Slot() != nullptr ? tower.Slot()->ID() : -1);
+        prefs.SetInt(SlotKey(index), tower->Slot() != nullptr ? tower->Slot()->ID() : -1);
+        ++index;
     }
+    prefs.SetInt(kTowerCountKey, static_cast<int>(index));
 }
 
 bool TowerManager::CanMerge(const TowerController& a, const TowerController& b) {
-    return a.Tier() == b.Tier();
+    return a.Tier() == b.Tier() && a.Tier() < kMaxTowerTier;
 }
 
 TowerController* TowerManager::GetController(const engine::SceneObject& target) const {
@@ -430,7 +505,8 @@ void TowerManager::SetCanBePickedUpOnAll(bool set) {
 }
 
 void TowerManager::UpgradeButton() {
-    UpgradeTier(std::max(balance_.tierStep + 1, maxUnlockedTier_) + 1);
+    const int highest = std::max(balance_.tierStep + 1, maxUnlockedTier_);
+    UpgradeTier(highest < kMaxTowerTier ? highest + 1 : kMaxTowerTier);
 }
 
 void TowerManager::DowngradeButton() {

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -37,10 +38,6 @@ public:
     // Builds one pooled tower object under the parent, named "Tower (i)".
     using TowerTemplate = std::function<TowerController&(engine::SceneObject& parent, int index)>;
 
-    // Each tier takes two towers of the tier below, so play never comes near this one; a saved
-    // tier above it is damaged data (and making every tier up to it would exhaust memory).
-    static constexpr int kMaxSavedTier = 100;
-
     static inline SessionEvent<int> OnTowerCountChanged;
     static inline SessionEvent<int> OnCurrentTierChanged;
     static inline SessionEvent<double> OnTowerPriceChanged;
@@ -69,13 +66,21 @@ public:
     const TowerSettings& Settings() const { return settings_; }
 
     // The stats of a tier (1 or more), creating the missing tiers in order first. The records
-    // live as long as the manager.
+    // live as long as the manager. Tiers up to kListedTiers are made one from the other; a tier
+    // past them is worked out from the last listed one in one step, so a saved tier of a billion
+    // costs one record, not a billion.
+    static constexpr int kListedTiers = 1024;
     const TowerStats& GetTierStats(int tier);
     const TowerStats& GetNextTierStats(int tier) { return GetTierStats(tier + 1); }
 
     void BuyTower();
     void SpawnTowerFromDrop(engine::Transform& itemPoint, const TowerStats& stats,
                             const Drops::DropSettings& dropSettings);
+    // The release of a merge: from this frame on the store lists the merged tower in the slot and
+    // not the one dropped onto it, and the tiers as the merge leaves them, although the towers
+    // only become one at the end of the merge motion (MergeTowers). A game stopped during the
+    // motion so comes back with the merged tower.
+    void BeginMerge(TowerController& primary, TowerController& secondary);
     void MergeTowers(TowerController& primary, TowerController& secondary);
     void TrashTower(TowerController& tower);
     void SaveTowers();
@@ -105,6 +110,7 @@ public:
     void DowngradeButton();
 
 private:
+    struct Merge;
     void LoadTiers();
     void AddTier();
     void CreateTowers();
@@ -115,6 +121,10 @@ private:
     void DespawnTower(TowerController& tower);
     void UpgradeTower(TowerController& tower);
     void UpgradeTier(int newTier);
+    void SaveTiers(int maxUnlockedTier);
+    // The merge in flight that the tower takes part in, or null.
+    const Merge* MergeOf(const TowerController& tower) const;
+    void ForgetMerge(const TowerController& tower);
     void BuyTowerWithoutDrop();
     void ChangeDropCount(int count);
     void RegisterEvents();
@@ -145,7 +155,15 @@ private:
     std::unordered_map<const engine::SceneObject*, TowerController*> controllerDict_;
     // A deque, so that the records never move and pointers to them stay good as tiers grow.
     std::deque<TowerStats> tierList_;
+    // Tiers past kListedTiers that were asked for (node-based, so the records never move).
+    std::map<int, TowerStats> farTiers_;
     WaveManager* waveManager_ = nullptr;
     Counts counts_;
+    // Merges released and still in motion (room for one per pair of slots, kept at start).
+    struct Merge {
+        TowerController* primary;
+        TowerController* secondary;
+    };
+    std::vector<Merge> merges_;
     std::vector<engine::ScopedConnection> connections_;
 };

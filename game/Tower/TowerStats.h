@@ -3,7 +3,13 @@
 // towers, boxes and buttons may hold pointers to them.
 #pragma once
 
+#include <limits>
+
 class TowerSetup;
+
+// Tiers have no top in play; the int that counts them does. A merge makes the next tier, so two
+// towers of this tier do not merge, and a saved tier is good up to here.
+inline constexpr int kMaxTowerTier = std::numeric_limits<int>::max();
 
 struct TowerStats {
     int tier = 1;

@@ -75,23 +75,25 @@ TEST_F(TowerManagerTest, TierStatsFollowTheBalanceAndKeepTheLastLookPastTheLastS
 TEST_F(TowerManagerTest, SavedTowersComeBackOnTheirSlotsAndDamagedEntriesAreLeftOut) {
     // Good, outside the board, a second tower on slot 2, a locked plot, no such tier, good.
     SaveTowers({{2, Ground(0)}, {1, 99}, {3, Ground(0)}, {1, Ground(2)}, {0, 1}, {3, 0}});
-    // A tier no play reaches.
-    SaveTower(6, TowerManager::kMaxSavedTier + 1, Ground(1));
+    // Tiers have no top: a tier past the listed ones comes back too.
+    SaveTower(6, TowerManager::kListedTiers + 1, Ground(1));
     runtime.Prefs().SetInt("TowerCount", 7);
     StartTowers();
-    ASSERT_EQ(towers->ActiveTowers().size(), 2u);
+    ASSERT_EQ(towers->ActiveTowers().size(), 3u);
+    EXPECT_EQ(TowerOn(Ground(1)).Tier(), TowerManager::kListedTiers + 1);
     EXPECT_EQ(TowerOn(Ground(0)).Tier(), 2);
     EXPECT_EQ(TowerOn(Ground(0)).State(), TowerState::Idle);
     EXPECT_EQ(TowerOn(0).Tier(), 3);
     EXPECT_EQ(TowerOn(0).State(), TowerState::UISlot);
     EXPECT_EQ(Slot(1).Tower(), nullptr);
     EXPECT_EQ(Slot(Ground(2)).Tower(), nullptr);
-    EXPECT_EQ(SavedList(), (List{{2, Ground(0)}, {3, 0}}));
+    EXPECT_EQ(SavedList(),
+              (List{{2, Ground(0)}, {3, 0}, {TowerManager::kListedTiers + 1, Ground(1)}}));
     int leftOut = 0;
     for (const auto& line : runtime.GetLog().Lines()) {
         leftOut += line.text.find("is left out") != std::string::npos;
     }
-    EXPECT_EQ(leftOut, 5);
+    EXPECT_EQ(leftOut, 4);
     EXPECT_TRUE(runtime.GetLog().Contains("no such slot"));
     EXPECT_TRUE(runtime.GetLog().Contains("already holds a tower"));
 }
@@ -99,11 +101,12 @@ TEST_F(TowerManagerTest, SavedTowersComeBackOnTheirSlotsAndDamagedEntriesAreLeft
 TEST_F(TowerManagerTest, ADamagedHugeTowerCountIsReadOnlyAsFarAsTwiceTheSlots) {
     runtime.Prefs().SetInt("TowerCount", 1000000);
     StartTowers();
-    // Every missing entry reads as tier 1 on slot 0: one tower, then nine duplicates.
-    EXPECT_EQ(towers->ActiveTowers().size(), 1u);
+    // No entry is in the store, so none is read as its default (a tier-1 tower on slot 0).
+    EXPECT_TRUE(towers->ActiveTowers().empty());
     EXPECT_TRUE(runtime.GetLog().Contains("only the first 10 entries are read"));
-    EXPECT_LT(runtime.GetLog().Lines().size(), 20u);
-    EXPECT_EQ(Saved("TowerCount"), 1);
+    EXPECT_TRUE(runtime.GetLog().Contains("from 0 on that are not in the store"));
+    EXPECT_EQ(runtime.GetLog().Lines().size(), 2u);
+    EXPECT_EQ(Saved("TowerCount"), 0);
 }
 
 TEST_F(TowerManagerTest, MergingMakesTheNextTierAndRaisesTheTiersOnlyPastTheHighest) {
