@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/cli/BalanceCommand.h"
 #include "app/cli/GameCommands.h"
+#include "app/cli/SaveCommand.h"
 
 // The commands of tierfall. A new command is a class of its own and one line here.
 std::vector<std::unique_ptr<Command>> Commands() {
@@ -9,5 +10,6 @@ std::vector<std::unique_ptr<Command>> Commands() {
     commands.push_back(std::make_unique<RunCommand>());
     commands.push_back(std::make_unique<ScreenshotCommand>());
     commands.push_back(std::make_unique<BalanceCommand>());
+    commands.push_back(std::make_unique<SaveCommand>());
     return commands;
 }

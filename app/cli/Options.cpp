@@ -79,6 +79,15 @@ void Content(CLI::App& command, std::string& folder) {
         ->check(options::Check(NotEmpty));
 }
 
+void SaveDir(CLI::App& command, std::string& folder) {
+    command
+        .add_option("--save-dir", folder,
+                    "saved progress folder (default: $XDG_DATA_HOME/tierfall, that is "
+                    "~/.local/share/tierfall)")
+        ->type_name("DIR")
+        ->check(options::Check(NotEmpty));
+}
+
 void Seconds(CLI::App& command, double& seconds, const std::string& what) {
     command.add_option("--seconds", seconds, what)
         ->required()
@@ -178,12 +187,7 @@ engine::Result<double> ParseSeconds(const std::string& text) {
 
 void GameOptions::Declare(CLI::App& command) {
     options::Content(command, contentDir);
-    command
-        .add_option("--save-dir", saveDir,
-                    "saved progress folder (default: $XDG_DATA_HOME/tierfall, that is "
-                    "~/.local/share/tierfall)")
-        ->type_name("DIR")
-        ->check(options::Check(NotEmpty));
+    options::SaveDir(command, saveDir);
     command.add_option("--seed", seed, "seed of the game's random draws (default 1)")
         ->type_name("N")
         ->check(options::Check(SeedText));

@@ -25,6 +25,8 @@ inline constexpr double kMostSeconds = 1'000'000.0;
 
 // --content DIR: the designer data (found beside the binary when not given).
 void Content(CLI::App& command, std::string& folder);
+// --save-dir DIR: the saved progress folder (the player's data folder when not given).
+void SaveDir(CLI::App& command, std::string& folder);
 // --seconds S, from 0 to kMostSeconds of real time.
 void Seconds(CLI::App& command, double& seconds, const std::string& what);
 // A file the command writes at the end (--report, --out): checked for writing before anything

@@ -10,6 +10,7 @@
 #include "game/Coins/CoinController.h"
 #include "game/Coins/MoneySettings.h"
 #include "game/Systems/BalanceSettings.h"
+#include "game/Systems/SaveCheck.h"
 #include "game/Tools/DecimalText.h"
 
 namespace Coins {
@@ -222,6 +223,17 @@ void MoneyManager::ReturnToPool(CoinController& coin) {
     const int size = static_cast<int>(pool_.size());
     pool_[static_cast<size_t>((poolHead_ + poolCount_) % size)] = &coin;
     ++poolCount_;
+}
+
+void MoneyManager::CheckSave(SaveCheck& check) {
+    const std::optional<std::string> text = check.Text(SaveKey);
+    if (!text) {
+        return;
+    }
+    const std::optional<double> balance = DecimalText::Read(*text);
+    if (!balance || !std::isfinite(*balance) || *balance < 0.0) {
+        check.Problem("\"Money\" \"" + *text + "\" is not a balance");
+    }
 }
 
 }  // namespace Coins

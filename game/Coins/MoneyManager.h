@@ -23,6 +23,8 @@ class SceneObject;
 class Transform;
 }  // namespace engine
 
+class SaveCheck;
+
 namespace Coins {
 
 class CoinController;
@@ -45,6 +47,9 @@ public:
     ~MoneyManager() override;
 
     static MoneyManager* Instance() { return instance_; }
+    // The saved balance against what play saves: "Money", when saved, a finite decimal of 0 or
+    // more.
+    static void CheckSave(SaveCheck& check);
 
     // Publishes the instance, creates the coin pool and takes back every coin that lands.
     void Initialize() override;

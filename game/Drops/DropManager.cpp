@@ -1,6 +1,7 @@
 #include "game/Drops/DropManager.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "game/Systems/InputManager.h"
 #include "game/Systems/Onboarding/OnboardingManager.h"
 #include "game/Systems/PathManager.h"
+#include "game/Systems/SaveCheck.h"
 #include "game/Tower/TowerManager.h"
 #include "game/Tower/TowerStats.h"
 
@@ -192,6 +194,54 @@ void DropManager::SaveDrops() const {
         ++index;
     }
     store.SetInt("DropCount", index);
+}
+
+void DropManager::CheckSave(SaveCheck& check, int poolSize) {
+    const int count = check.Int("DropCount").value_or(0);
+    if (count < 0 || count > poolSize) {
+        check.Problem("\"DropCount\" is " + std::to_string(count) + ", the pool holds 0 to " +
+                      std::to_string(poolSize) + " boxes");
+    }
+    int towerBoxes = 0;
+    std::vector<int> powerups;
+    for (int i = 0; i < std::clamp(count, 0, poolSize); ++i) {
+        const std::string which = "saved box " + std::to_string(i);
+        if (!check.Has(Key("DropType", i)) || !check.Has(Key("DropData", i))) {
+            check.Problem(which + " is not in the store (\"DropCount\" is " +
+                          std::to_string(count) + ")");
+            continue;
+        }
+        const std::optional<int> type = check.Int(Key("DropType", i));
+        const std::optional<int> data = check.Int(Key("DropData", i));
+        if (!type || !data) {
+            continue;
+        }
+        if (*type == static_cast<int>(DropType::Tower)) {
+            ++towerBoxes;
+            if (*data < 1) {
+                check.Problem(which + " holds a tower of tier " + std::to_string(*data));
+            }
+        } else if (*type == static_cast<int>(DropType::Powerup)) {
+            if (!IsBoxedPowerup(*data)) {
+                check.Problem(which + " holds powerup " + std::to_string(*data) +
+                              ", which comes in no box");
+            } else if (std::find(powerups.begin(), powerups.end(), *data) != powerups.end()) {
+                check.Problem(which + " holds powerup " + std::to_string(*data) + " a second time");
+            }
+            powerups.push_back(*data);
+        } else {
+            check.Problem(which + " is of type " + std::to_string(*type));
+        }
+    }
+    // Only towers count against the room: a powerup box opened after a tower box was bought may
+    // take the panel place that box was bought for, which leaves the tower box waiting for a
+    // merge to free a slot, as play allows.
+    const int room = check.openSlots - static_cast<int>(check.towerSlots.size());
+    if (towerBoxes > room) {
+        check.Problem(std::to_string(towerBoxes) + " tower boxes are saved, but the open slots " +
+                      "leave room for " + std::to_string(std::max(room, 0)) +
+                      " beside the saved towers");
+    }
 }
 
 void DropManager::LoadDrops() {

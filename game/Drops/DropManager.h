@@ -27,6 +27,7 @@
 #include "game/Systems/Manager.h"
 
 class Popup;
+class SaveCheck;
 struct TowerStats;
 
 namespace engine {
@@ -74,6 +75,11 @@ public:
     int BoxesOpened() const { return boxesOpened_; }
     DropController* GetController(const engine::SceneObject& target) const;
     void SetInteractableOnAll(bool set);
+    // The saved boxes against what play saves: "DropCount" within the pool of `poolSize`, each
+    // entry in the store, a tower box with a tier of 1 or more, a powerup box of a boxed kind and
+    // each kind once, and no more tower boxes than the open slots leave room for beside the saved
+    // towers (a box is bought only with a free place for it). Runs after the board's check.
+    static void CheckSave(SaveCheck& check, int poolSize);
 
     // Falling, waiting and opening boxes, in spawn order.
     const std::vector<DropController*>& ActiveDrops() const { return activeDrops_; }

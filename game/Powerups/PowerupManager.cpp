@@ -19,6 +19,7 @@
 #include "game/Systems/Dragging/DragController.h"
 #include "game/Systems/InputManager.h"
 #include "game/Systems/Onboarding/OnboardingManager.h"
+#include "game/Systems/SaveCheck.h"
 #include "game/Systems/WaveManager.h"
 #include "game/UI/Views/ViewManager.h"
 #include "game/UI/Views/ViewScript.h"
@@ -240,6 +241,38 @@ void PowerupManager::SavePowerups() const {
         // Every active powerup has its slot, at least in advance, before a save sees it; a slot
         // of -1 would be left out at the next start.
         prefs.SetInt(SlotKey(i), powerup.Slot() != nullptr ? powerup.Slot()->ID() : -1);
+    }
+}
+
+void PowerupManager::CheckSave(SaveCheck& check, int slotCount, int powerupCount) {
+    const int count = check.Int(kCountKey).value_or(0);
+    if (count < 0 || count > powerupCount) {
+        check.Problem("\"" + std::string(kCountKey) + "\" is " + std::to_string(count) +
+                      ", the game has 0 to " + std::to_string(powerupCount) + " powerups");
+    }
+    for (size_t i = 0; i < static_cast<size_t>(std::clamp(count, 0, powerupCount)); ++i) {
+        const std::string which = "saved powerup " + std::to_string(i);
+        if (!check.Has(TypeKey(i)) || !check.Has(SlotKey(i))) {
+            check.Problem(which + " is not in the store (\"" + std::string(kCountKey) + "\" is " +
+                          std::to_string(count) + ")");
+            continue;
+        }
+        if (const std::optional<int> type = check.Int(TypeKey(i)); type && !IsBoardPowerup(*type)) {
+            check.Problem(which + " is of type " + std::to_string(*type));
+        }
+        const std::optional<int> slot = check.Int(SlotKey(i));
+        if (!slot) {
+            continue;
+        }
+        if (*slot < 0 || *slot >= slotCount) {
+            check.Problem(which + " stands on slot " + std::to_string(*slot) +
+                          ", which the board does not have");
+        } else if (std::count(check.powerupSlots.begin(), check.powerupSlots.end(), *slot) > 0) {
+            check.Problem(which + " stands on slot " + std::to_string(*slot) +
+                          ", which another saved powerup holds");
+        } else {
+            check.powerupSlots.push_back(*slot);
+        }
     }
 }
 

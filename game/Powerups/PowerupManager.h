@@ -18,8 +18,8 @@
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
 #include "game/Powerups/PowerupType.h"
-#include "game/Systems/Manager.h"
 #include "game/Systems/GameSession.h"
+#include "game/Systems/Manager.h"
 
 class SlotController;
 class WaveManager;
@@ -32,6 +32,8 @@ namespace engine {
 class SceneObject;
 class Transform;
 }  // namespace engine
+
+class SaveCheck;
 
 namespace Powerups {
 
@@ -54,6 +56,11 @@ public:
     ~PowerupManager() override;
 
     static PowerupManager* Instance() { return instance_; }
+
+    // The saved powerups against what play saves: "PowerupCount" within the `powerupCount`
+    // powerups of the unlock list, each of a board kind on a slot of the board and no two on one
+    // slot. Leaves the slots they stand on in the check for the slots' own rules.
+    static void CheckSave(SaveCheck& check, int slotCount, int powerupCount);
 
     void Initialize() override;
     // The first frame restores the saved powerups.

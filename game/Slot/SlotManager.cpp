@@ -1,6 +1,7 @@
 #include "game/Slot/SlotManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "game/Slot/SlotController.h"
 #include "game/Slot/SlotSettings.h"
 #include "game/Systems/BalanceSettings.h"
+#include "game/Systems/SaveCheck.h"
 #include "game/Tools/DecimalText.h"
 #include "game/Tools/Utils.h"
 #include "game/UI/Views/ViewManager.h"
@@ -203,6 +205,88 @@ void SlotManager::IncreaseSlotPrice() {
     engine::Runtime::Current().Prefs().SetString(kSlotPriceKey, DecimalText::Write(decimalPrice_));
     slotPrice_ = Utils::RoundToMultipleOfFive(decimalPrice_);
     OnSlotPriceChanged.Raise(slotPrice_);
+}
+
+void SlotManager::CheckSave(SaveCheck& check, const std::vector<SlotState>& designerStates,
+                            const std::vector<int>& unlockSequence, const BalanceSettings& balance,
+                            bool unlockAllSlots) {
+    const int slotCount = static_cast<int>(designerStates.size());
+    std::vector<SlotState> states = designerStates;
+    for (int id = 0; id < slotCount; ++id) {
+        const std::optional<int> saved = check.Int(SlotKey(id));
+        if (!saved) {
+            continue;
+        }
+        if (*saved < static_cast<int>(SlotState::Hidden) ||
+            *saved > static_cast<int>(SlotState::Occupied)) {
+            check.Problem("\"" + SlotKey(id) + "\" is " + std::to_string(*saved) +
+                          ", not a slot state");
+            continue;
+        }
+        if (!unlockAllSlots) {
+            states[static_cast<size_t>(id)] = static_cast<SlotState>(*saved);
+        }
+    }
+    const auto holds = [&check](int id) {
+        return std::count(check.towerSlots.begin(), check.towerSlots.end(), id) > 0 ||
+               std::count(check.powerupSlots.begin(), check.powerupSlots.end(), id) > 0;
+    };
+    check.openSlots = 0;
+    int bought = 0;
+    for (int id = 0; id < slotCount; ++id) {
+        const SlotState state = unlockAllSlots ? SlotState::Free : states[static_cast<size_t>(id)];
+        const SlotState saved = states[static_cast<size_t>(id)];
+        if (holds(id) && saved != SlotState::Occupied) {
+            check.Problem("slot " + std::to_string(id) +
+                          " holds a saved tower or powerup but is not saved Occupied");
+        } else if (!holds(id) && saved == SlotState::Occupied && check.Has(SlotKey(id))) {
+            check.Problem("slot " + std::to_string(id) +
+                          " is saved Occupied but no saved tower or powerup stands on it");
+        }
+        if (IsUsable(state)) {
+            ++check.openSlots;
+            const SlotState designed = designerStates[static_cast<size_t>(id)];
+            bought += designed == SlotState::Hidden || designed == SlotState::Locked;
+        }
+    }
+    if (unlockAllSlots) {
+        return;
+    }
+    // Each purchase claims the next plot of the sequence, and only a claimed plot is shown.
+    const int sequenceLength = static_cast<int>(unlockSequence.size());
+    const int claimed = check.Int(kCurrentLockedIndexKey).value_or(0);
+    if (claimed != std::min(bought, sequenceLength)) {
+        check.Problem("\"CurrentLockedIndex\" is " + std::to_string(claimed) + " after " +
+                      std::to_string(bought) + " plots bought");
+    }
+    for (int i = std::clamp(claimed, 0, sequenceLength); i < sequenceLength; ++i) {
+        const int id = unlockSequence[static_cast<size_t>(i)];
+        if (id >= 0 && id < slotCount && states[static_cast<size_t>(id)] != SlotState::Hidden) {
+            check.Problem("slot " + std::to_string(id) + " is shown, but the plots are claimed " +
+                          "only up to " + std::to_string(claimed));
+        }
+    }
+    // The price compounds at every purchase with the multiplier at the claims made before it.
+    double expected = balance.slotBasePrice;
+    for (int j = 0; j < bought; ++j) {
+        expected *=
+            static_cast<double>(balance.GetSlotPriceMultiplier(std::min(j, sequenceLength)));
+    }
+    const std::optional<std::string> text = check.Text(kSlotPriceKey);
+    if (!text) {
+        if (bought > 0) {
+            check.Problem("\"SlotPrice\" is not saved after " + std::to_string(bought) +
+                          " plots bought");
+        }
+        return;
+    }
+    const std::optional<double> price = DecimalText::Read(*text);
+    if (!price || !std::isfinite(*price) || *price < 0.0) {
+        check.Problem("\"SlotPrice\" \"" + *text + "\" is not a price");
+    } else if (std::fabs(*price - expected) > 1e-9 * std::max(1.0, std::fabs(expected))) {
+        check.Problem("\"SlotPrice\" is " + *text + " after " + std::to_string(bought) +
+                      " plots bought, where play makes it " + DecimalText::Write(expected));
+    }
 }
 
 SlotController* SlotManager::GetController(const engine::SceneObject& target) const {

@@ -9,10 +9,12 @@
 
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
+#include "game/Slot/SlotState.h"
 #include "game/Systems/GameSession.h"
 #include "game/Systems/Manager.h"
 
 class BalanceSettings;
+class SaveCheck;
 class SlotController;
 struct SlotSettings;
 
@@ -50,6 +52,16 @@ public:
     // Plots bought since the game started, for the run report.
     int PlotsBought() const { return plotsBought_; }
     SlotController* Selected() const { return selected_; }
+
+    // The saved board against what play saves, for a board whose slots start in `designerStates`
+    // (by slot ID) and reveal `unlockSequence` (slot IDs) in order: every "Slot{id}" a slot state,
+    // the slots of saved towers and powerups Occupied and every Occupied slot holding one, and,
+    // unless the board opens every slot, the plots bought matching "CurrentLockedIndex" (one plot
+    // claimed per purchase), no plot shown past it, and "SlotPrice" the base price compounded
+    // once per purchase. Runs after the towers' and powerups' checks; counts the open slots.
+    static void CheckSave(SaveCheck& check, const std::vector<SlotState>& designerStates,
+                          const std::vector<int>& unlockSequence, const BalanceSettings& balance,
+                          bool unlockAllSlots);
 
     SlotController* GetController(const engine::SceneObject& target) const;
     // Null (with one error line) for an ID outside the board.

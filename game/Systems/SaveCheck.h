@@ -30,10 +30,11 @@ public:
     bool Ok() const { return problems_.empty(); }
 
     // What the owners found that later owners check against: the slots that saved towers and
-    // saved powerups stand on, and the unopened tower boxes.
+    // saved powerups stand on, and how many slots are open.
     std::vector<int> towerSlots;
     std::vector<int> powerupSlots;
-    int towerBoxes = 0;
+    // Slots saved Free or Occupied (every slot open on a board that opens them all).
+    int openSlots = 0;
 
 private:
     const engine::PreferenceEntry* Find(std::string_view key, std::string_view kind);

@@ -13,6 +13,7 @@
 #include "game/Enemy/EnemySettings.h"
 #include "game/Systems/BalanceSettings.h"
 #include "game/Systems/PathManager.h"
+#include "game/Systems/SaveCheck.h"
 #include "game/Tools/DecimalText.h"
 #include "game/UI/Starter/WaveStarter.h"
 #include "game/UI/Views/ViewManager.h"
@@ -97,6 +98,21 @@ void WaveManager::LoadCounters() {
         }
     }
     previousWave_ = currentWave_;
+}
+
+void WaveManager::CheckSave(SaveCheck& check) {
+    const int wave = check.Int(WaveKey).value_or(1);
+    const int best = check.Int(MaxReachedWaveKey).value_or(1);
+    if (wave < 1 || wave > best || best > kMaxWave) {
+        check.Problem("\"Wave\" " + std::to_string(wave) + " and \"MaxReachedWave\" " +
+                      std::to_string(best) +
+                      " break 1 <= wave <= best wave <= " + std::to_string(kMaxWave));
+    }
+    if (const std::optional<std::string> text = check.Text(MaxReachedValueKey)) {
+        if (!DecimalText::Read(*text)) {
+            check.Problem("\"MaxReachedValue\" \"" + *text + "\" is not a number");
+        }
+    }
 }
 
 void WaveManager::Subscribe() {

@@ -23,6 +23,7 @@ class EnemyManager;
 class EnemySettings;
 class EnemyStats;
 class EnemyVariation;
+class SaveCheck;
 class ViewManager;
 
 class WaveManager : public Manager {
@@ -57,6 +58,9 @@ public:
     ~WaveManager() override;
 
     static WaveManager* Instance() { return instance_; }
+    // The saved counters against what play saves: 1 <= "Wave" <= "MaxReachedWave" <= kMaxWave,
+    // and "MaxReachedValue" a number.
+    static void CheckSave(SaveCheck& check);
     // What the HUD reads of the running loop: its wave (1 while there is no loop) and whether a
     // wave is a boss wave (never without a loop).
     static int CurrentWave() { return instance_ != nullptr ? instance_->Wave() : 1; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/core/Runtime.h"
@@ -15,6 +16,7 @@
 #include "game/Systems/BalanceSettings.h"
 #include "game/Systems/InputManager.h"
 #include "game/Systems/LoadManager.h"
+#include "game/Systems/SaveCheck.h"
 #include "game/Systems/WaveManager.h"
 #include "game/Tools/Utils.h"
 #include "game/Tower/TowerAnimator.h"
@@ -466,6 +468,48 @@ void TowerManager::SaveTowers() {
 
 bool TowerManager::CanMerge(const TowerController& a, const TowerController& b) {
     return a.Tier() == b.Tier() && a.Tier() < kMaxTowerTier;
+}
+
+void TowerManager::CheckSave(SaveCheck& check, int slotCount) {
+    const int count = check.Int(kTowerCountKey).value_or(0);
+    if (count < 0 || count > slotCount) {
+        check.Problem("\"TowerCount\" is " + std::to_string(count) + ", the board holds 0 to " +
+                      std::to_string(slotCount) + " towers");
+    }
+    for (int i = 0; i < std::clamp(count, 0, slotCount); ++i) {
+        const size_t index = static_cast<size_t>(i);
+        const std::optional<int> tier = check.Int(TierKey(index));
+        const std::optional<int> slot = check.Int(SlotKey(index));
+        const std::string which = "saved tower " + std::to_string(i);
+        if (!check.Has(TierKey(index)) || !check.Has(SlotKey(index))) {
+            check.Problem(which + " is not in the store (\"TowerCount\" is " +
+                          std::to_string(count) + ")");
+            continue;
+        }
+        if (tier && *tier < 1) {
+            check.Problem(which + " has tier " + std::to_string(*tier));
+        }
+        if (!slot) {
+            continue;
+        }
+        if (*slot < 0 || *slot >= slotCount) {
+            check.Problem(which + " stands on slot " + std::to_string(*slot) +
+                          ", which the board does not have");
+            continue;
+        }
+        const auto other = std::find(check.towerSlots.begin(), check.towerSlots.end(), *slot);
+        if (other != check.towerSlots.end()) {
+            check.Problem(which + " stands on slot " + std::to_string(*slot) +
+                          ", which another saved tower holds");
+            continue;
+        }
+        check.towerSlots.push_back(*slot);
+    }
+    for (const char* key : {kCurrentTierKey, kMaxUnlockedTierKey}) {
+        if (const std::optional<int> tier = check.Int(key); tier && *tier < 1) {
+            check.Problem("\"" + std::string(key) + "\" is " + std::to_string(*tier));
+        }
+    }
 }
 
 TowerController* TowerManager::GetController(const engine::SceneObject& target) const {

@@ -18,6 +18,7 @@
 #include "game/Tower/TowerStats.h"
 
 class BalanceSettings;
+class SaveCheck;
 class TierChance;
 class TowerController;
 struct TowerSettings;
@@ -86,6 +87,10 @@ public:
     void SaveTowers();
 
     static bool CanMerge(const TowerController& a, const TowerController& b);
+    // The saved roster against what play saves: "TowerCount" entries at most one per slot, each
+    // in the store with a tier of 1 or more on a slot of the board, no two on one slot, and tiers
+    // of 1 or more. Leaves the slots the towers stand on for the board's check.
+    static void CheckSave(SaveCheck& check, int slotCount);
     TowerController* GetController(const engine::SceneObject& target) const;
     // The picture of a look, by look number from 1; past the last it is the last one.
     const engine::Sprite* GetTowerSprite(int tier) const;

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "game/Scene/SavedGameCheck.h"
 #include "game/Systems/WaveManager.h"
 #include "game/Tower/TowerStats.h"
+#include "game/UI/Trash.h"
 #include "tests/support/StoredGame.h"
 
 namespace {
@@ -58,38 +60,77 @@ void ExpectOneTowerPerSlot(StoredGame& game) {
     }
 }
 
+// The store after each frame of a change, with what the player owned in towers at that frame and
+// whether the store kept every rule then.
+struct Frame {
+    Entries store;
+    double worth;
+};
+
+class WindowRecorder {
+public:
+    explicit WindowRecorder(StoredGame& game) : game_(game) {
+        game_.afterFrame = [this] {
+            frames_.push_back({game_.Snapshot(), game_.TowerWorth()});
+            const SaveCheck check =
+                SavedGameCheck::Run(frames_.back().store, game_.App().Content());
+            for (const std::string& problem : check.Problems()) {
+                ADD_FAILURE() << "after frame " << frames_.size() - 1 << ": " << problem;
+            }
+            if (alsoAfterFrame) {
+                alsoAfterFrame();
+            }
+        };
+    }
+    std::function<void()> alsoAfterFrame;
+    ~WindowRecorder() { game_.afterFrame = nullptr; }
+    std::vector<Frame> Take() {
+        game_.afterFrame = nullptr;
+        return std::move(frames_);
+    }
+
+private:
+    StoredGame& game_;
+    std::vector<Frame> frames_;
+};
+
+// Starts the game again from the store of every frame: it must come back with what the player
+// owned at that frame, nothing left out, one tower per slot.
+void ExpectEveryFrameRestarts(const std::vector<Frame>& frames, const char* window) {
+    std::printf("%s window: %zu frames stopped and restarted\n", window, frames.size());
+    for (size_t frame = 0; frame < frames.size(); ++frame) {
+        SCOPED_TRACE(std::string(window) + ": stopped after frame " + std::to_string(frame));
+        StoredGame again(frames[frame].store);
+        ASSERT_TRUE(again.Ok());
+        again.Run(0.5f);
+        EXPECT_EQ(ErrorLinesWith(again.Runtime(), "is left out"), 0);
+        EXPECT_DOUBLE_EQ(again.TowerWorth(), frames[frame].worth);
+        ExpectOneTowerPerSlot(again);
+    }
+}
+
 TEST(SaveWindowsTest, AGameStoppedAtAnyFrameOfAMergeComesBackWithTheMergedTowerOrBoth) {
-    std::vector<Entries> frames;
+    std::vector<Frame> frames;
     int mergeFrames = 0;
     {
         StoredGame game(SavedTowers({{5, 5}, {5, 6}}, "0"));
         ASSERT_TRUE(game.Ok());
         ASSERT_TRUE(game.Until([&] { return game.AllTowersSettled(); }, 2.0f));
         ASSERT_DOUBLE_EQ(game.TowerWorth(), 32.0);
-        game.afterFrame = [&] {
-            frames.push_back(game.Snapshot());
+        WindowRecorder recorder(game);
+        recorder.alsoAfterFrame = [&] {
             mergeFrames += TowerManager::Instance()->ActiveTowers().size() == 2 && !game.TowerIn(6);
         };
         game.Drag(game.TowerPlace(6), game.TowerPlace(5));
         ASSERT_TRUE(
             game.Until([&] { return TowerManager::Instance()->ActiveTowers().size() == 1; }, 2.0f));
         game.Run(0.1f);
-        game.afterFrame = nullptr;
         ASSERT_EQ(game.TowerIn(5)->Tier(), 6);
+        frames = recorder.Take();
     }
     EXPECT_GT(mergeFrames, 10) << "the merge motion spans frames";
-    std::printf("merge window: %d frames in motion, %zu frames restarted\n", mergeFrames,
-                frames.size());
-
-    for (size_t frame = 0; frame < frames.size(); ++frame) {
-        SCOPED_TRACE("stopped after frame " + std::to_string(frame));
-        StoredGame again(frames[frame]);
-        ASSERT_TRUE(again.Ok());
-        again.Run(0.5f);
-        EXPECT_EQ(ErrorLinesWith(again.Runtime(), "is left out"), 0);
-        EXPECT_DOUBLE_EQ(again.TowerWorth(), 32.0);
-        ExpectOneTowerPerSlot(again);
-    }
+    std::printf("merge: %d frames in motion\n", mergeFrames);
+    ExpectEveryFrameRestarts(frames, "merge");
 }
 
 TEST(SaveWindowsTest, APlotPurchaseIsSavedWholeInItsFrameAndNeverSoldTwice) {
@@ -102,14 +143,16 @@ TEST(SaveWindowsTest, APlotPurchaseIsSavedWholeInItsFrameAndNeverSoldTwice) {
         game.Tap(game.Slot(StoredGame::kLockedPlot).Position());
         ASSERT_TRUE(game.Until([&] { return game.PlotView().IsOpen(); }, 2.0f));
         game.Run(0.5f);
-        game.afterFrame = [&] { frames.push_back(game.Snapshot()); };
+        WindowRecorder recorder(game);
         game.Tap(game.BuyPlotButtonPlace());
         // The unlock clip, the wait before the next plot shows and its show clip.
         ASSERT_TRUE(game.Until(
             [&] { return game.Slot(StoredGame::kLockedPlot).State() == SlotState::Free; }, 2.0f));
         game.Run(1.2f);
-        game.afterFrame = nullptr;
         ASSERT_DOUBLE_EQ(game.Money(), 1000.0 - price);
+        for (Frame& frame : recorder.Take()) {
+            frames.push_back(std::move(frame.store));
+        }
     }
     std::printf("plot purchase window: %zu frames restarted\n", frames.size());
 
@@ -182,6 +225,59 @@ TEST(SaveWindowsTest, CountsBeyondTheirEntriesBringNothingBackThatWasNotSaved) {
     EXPECT_EQ(game.Prefs().GetInt("DropCount", -1), 0);
     EXPECT_LE(game.Runtime().GetLog().Lines().size(), 6u)
         << "a line or two per list, not per entry";
+}
+
+TEST(SaveWindowsTest, ABoxStoppedAtAnyFrameOfItsFallOpeningAndFlightComesBackOnce) {
+    std::vector<Frame> frames;
+    {
+        Entries saved{Int("DropCount", 1), Int("DropType0", 0), Int("DropData0", 3),
+                      Text("Money", "0")};
+        StoredGame game(saved);
+        ASSERT_TRUE(game.Ok());
+        WindowRecorder recorder(game);
+        Drops::DropController& box = *Drops::DropManager::Instance()->ActiveDrops().front();
+        ASSERT_TRUE(game.Until([&] { return !box.IsFalling(); }, 10.0f));
+        game.Tap(game.BoxPlace(box));
+        ASSERT_TRUE(game.Until(
+            [&] { return Drops::DropManager::Instance()->ActiveDrops().empty(); }, 3.0f));
+        ASSERT_NE(game.TowerIn(StoredGame::kPanelSlot), nullptr);
+        frames = recorder.Take();
+    }
+    ExpectEveryFrameRestarts(frames, "box fall, opening and flight");
+}
+
+TEST(SaveWindowsTest, ASwapStoppedAtAnyFrameComesBackWithBothTowers) {
+    std::vector<Frame> frames;
+    {
+        StoredGame game(SavedTowers({{1, 5}, {2, 6}}, "0"));
+        ASSERT_TRUE(game.Ok());
+        ASSERT_TRUE(game.Until([&] { return game.AllTowersSettled(); }, 2.0f));
+        WindowRecorder recorder(game);
+        game.Drag(game.TowerPlace(6), game.TowerPlace(5));
+        ASSERT_TRUE(game.Until([&] { return game.AllTowersSettled(); }, 2.0f));
+        game.Run(0.5f);
+        ASSERT_EQ(game.TowerIn(5)->Tier(), 2);
+        ASSERT_EQ(game.TowerIn(6)->Tier(), 1);
+        frames = recorder.Take();
+    }
+    ExpectEveryFrameRestarts(frames, "swap");
+}
+
+TEST(SaveWindowsTest, AThrowIntoTheBinStoppedAtAnyFrameNeitherBringsTheTowerBackNorLosesTheOther) {
+    std::vector<Frame> frames;
+    {
+        StoredGame game(SavedTowers({{1, 5}, {1, StoredGame::kPanelSlot}}, "0"));
+        ASSERT_TRUE(game.Ok());
+        Trash& bin = *UIManager::Instance()->GetTrash();
+        ASSERT_TRUE(
+            game.Until([&] { return game.AllTowersSettled() && bin.Interactable(); }, 3.0f));
+        WindowRecorder recorder(game);
+        game.Drag(game.TowerPlace(StoredGame::kPanelSlot), bin.GetSnapPoint());
+        game.Run(1.5f);
+        ASSERT_EQ(TowerManager::Instance()->ActiveTowers().size(), 1u);
+        frames = recorder.Take();
+    }
+    ExpectEveryFrameRestarts(frames, "bin");
 }
 
 TEST(SaveWindowsTest, SavedWavesOutsideWhatPlayReachesAreRepairedWithOneLine) {

@@ -64,7 +64,7 @@ void WriteSaveAtWave12(const fs::path& store) {
     CreateStore(store);
     Sql(store,
         "INSERT INTO prefs VALUES ('BuildCode', 'int', 1), ('Onboarding', 'int', 1),"
-        "('Wave', 'int', 12), ('MaxReachedWave', 'int', 12),"
+        "('PowerupOnboarding', 'int', 1), ('Wave', 'int', 12), ('MaxReachedWave', 'int', 12),"
         "('MaxReachedValue', 'text', '14.2169899833282');");
 }
 

@@ -475,6 +475,9 @@ struct Damage {
     int page;  // 1 holds the file's header, 2 the table
     CopyState copy;
 };
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 class StoreSqliteDamageTest : public StoreSqliteTest, public ::testing::WithParamInterface<Damage> {
 protected:

@@ -50,17 +50,18 @@ public:
         config.memoryStore = true;
         config.echoLog = false;
         config.seed = seed;
-        std::string error;
-        app_ = GameApp::Create(config, error);
-        if (app_ == nullptr) {
-            ADD_FAILURE() << error;
+        auto created = GameApp::Create(config);
+        if (!created.Ok()) {
+            ADD_FAILURE() << created.Error();
             return;
         }
+        app_ = std::move(created.Value());
         engine::PreferenceStore& prefs = app_->Runtime().Prefs();
         // A store of this build whose guided first play is over: the boot would otherwise wipe
         // it, as an older build's or as a first play.
         prefs.SetInt("BuildCode", app_->Content().loadManager.buildCode);
         prefs.SetInt(OnboardingManager::SaveKey, 1);
+        prefs.SetInt(OnboardingManager::PowerupKey, 1);
         for (const engine::PreferenceEntry& entry : saved) {
             if (const int* i = std::get_if<int>(&entry.value)) {
                 prefs.SetInt(entry.key, *i);

@@ -77,7 +77,6 @@ std::vector<EventProbe> EveryStaticEvent() {
         Probe("TowerManager::OnTowerAdded", TowerManager::OnTowerAdded),
         Probe("DropManager::OnTowerDropSpawned", Drops::DropManager::OnTowerDropSpawned),
         Probe("DropManager::OnPowerupDropSpawned", Drops::DropManager::OnPowerupDropSpawned),
-        Probe("DropManager::OnPowerupDropOpened", Drops::DropManager::OnPowerupDropOpened),
         Probe("WaveStarter::OnOpened", UI::Starter::WaveStarter::OnOpened),
         Probe("WaveStarter::OnFinished", UI::Starter::WaveStarter::OnFinished),
         Probe("SoundPlayer::OnPlayingFinished", SoundPlayer::OnPlayingFinished),
