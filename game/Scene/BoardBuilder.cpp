@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/path/PolylinePath.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -235,7 +236,11 @@ void BoardBuilder::BuildGroundSlots(engine::SceneObject& board) const {
         if (locked != nullptr) {
             locked->Object().SetActive(slot.start != BoardLayout::SlotStart::Free);
         }
-        // A tap on a locked plot finds the slot through this box, the size of the pad.
+        // A tap on a locked plot finds the slot through this box, the size of the pad. The
+        // group ranks the box as the pad is drawn, so a press on a powerup lying on the pad
+        // (drawn above it) reaches the powerup and not the slot.
+        auto& group = object.AddComponent<engine::SortingGroup>();
+        group.sortingOrder = kSlotOrder;
         if (free != nullptr && free->sprite) {
             object.AddComponent<engine::BoxCollider2D>(free->sprite->WorldSize());
         }

@@ -266,6 +266,33 @@ TEST(PowerupSceneTest, APowerupUnderATowerPowersItsBulletsAndStaysWithTheSlot) {
     EXPECT_EQ(powerup.Animator()->ShownGraphic(), Graphic::Glow);
 }
 
+// Left on a pad by the tower that stood on it, a powerup is picked up from there by a press on
+// it (the pad under it is drawn below it, so the press is the powerup's) and taken under a tower.
+TEST(PowerupSceneTest, APowerupLeftOnAnEmptyPadIsPickedUpFromIt) {
+    const std::vector<int> ground = FreeGroundSlots();
+    ASSERT_GE(ground.size(), 2u);
+    DropGame game(TestList, {{"TowerCount", 1}, {"TowerTier0", 2}, {"TowerSlot0", ground[0]}});
+    game.Step(3);
+    PowerupController& powerup = PowerupInPanel(game, PowerupType::Freeze);
+    SlotController& pad = *game.Slots().GetController(ground[0]);
+    SlotController& other = *game.Slots().GetController(ground[1]);
+    TowerController& tower = *pad.Tower();
+    game.Drag(powerup.Slot()->Position(), pad.Position());
+    game.Step(30);
+    game.Drag(pad.Position(), other.Position());
+    game.Step(30);
+    ASSERT_EQ(tower.Slot(), &other);
+    ASSERT_EQ(powerup.Slot(), &pad);
+
+    game.Drag(pad.Position(), other.Position());
+    game.Step(30);
+    EXPECT_EQ(powerup.Slot(), &other);
+    EXPECT_EQ(pad.Powerup(), nullptr);
+    EXPECT_EQ(tower.Shooting().Powerup(), PowerupType::Freeze);
+    EXPECT_EQ(SavedPowerups(game.Prefs()),
+              (std::vector<std::pair<int, int>>{{kFreeze, other.ID()}}));
+}
+
 // Powerup A dropped on the panel slot of powerup B: they change places, both saved.
 TEST(PowerupSceneTest, APowerupDroppedOnAnotherSwapsWithIt) {
     DropGame game(TestList);
