@@ -42,7 +42,7 @@ MoneyCheat& MoneyCheat::Create(engine::RectTransform& counterPanel,
     labelRect.SetSizeDelta({0.0f, 0.0f});
     labelRect.SetAnchoredPosition({0.0f, 0.0f});
     auto& text = label.AddComponent<engine::Text>();
-    text.text = "x2";
+    text.text = "x100";
     text.fontSize = size * 0.45f;
     text.color = kLabelColor;
     text.wrap = false;
@@ -56,8 +56,7 @@ void MoneyCheat::Start() {
 
 void MoneyCheat::OnPointerClick(const engine::PointerEventData&) {
     if (manager_ != nullptr) {
-        // The whole balance is added once more: the money roughly doubles.
-        manager_->SetValue(manager_->ExactValue() + manager_->Value());
+        manager_->CheatMoney();
     }
 }
 

@@ -17,6 +17,9 @@ namespace Coins {
 
 namespace {
 
+// The developer money control's factor.
+constexpr double kCheatFactor = 100.0;
+
 // A uniform point of the unit disc, from the game's seeded generator.
 engine::Vector2 RandomInsideUnitCircle(engine::Random& random) {
     const float angle = random.Range(0.0f, 2.0f * std::numbers::pi_v<float>);
@@ -119,6 +122,11 @@ void MoneyManager::SetValue(double value) {
     }
     EnsureLoaded();
     ChangeValue(value);
+}
+
+void MoneyManager::CheatMoney() {
+    EnsureLoaded();
+    SetValue(value_ * kCheatFactor);
 }
 
 void MoneyManager::ChangeValue(double value) {

@@ -87,6 +87,8 @@ private:
     // Makes `value` the balance (developer use); a negative or non-finite value is refused with
     // one error line.
     void SetValue(double value);
+    // Multiplies the balance by 100 (developer use), through SetValue.
+    void CheatMoney();
     void CreatePool();
     void EnsureLoaded();
     // Makes `value` the balance, saving and announcing it if it differs.

@@ -124,7 +124,7 @@ TEST(MoneyCounterTest, ShowsTheBalanceOnceTheCoinsHaveLandedOnItsIcon) {
     }
 }
 
-TEST(MoneyCheatTest, ShowsOnlyInACheatsBuildAndDoublesTheWholeBalance) {
+TEST(MoneyCheatTest, ShowsOnlyInACheatsBuildAndMultipliesTheBalanceByAHundred) {
     for (bool cheats : {false, true}) {
         SCOPED_TRACE(cheats ? "cheats" : "no cheats");
         CounterGame game;
@@ -139,7 +139,7 @@ TEST(MoneyCheatTest, ShowsOnlyInACheatsBuildAndDoublesTheWholeBalance) {
         EXPECT_EQ(cheat->Object().ActiveSelf(), cheats);
         if (cheats) {
             cheat->OnPointerClick({});
-            EXPECT_DOUBLE_EQ(money.ExactValue(), 24.7);
+            EXPECT_DOUBLE_EQ(money.ExactValue(), 1270.0);
         }
     }
 }

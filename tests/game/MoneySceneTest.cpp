@@ -56,7 +56,7 @@ TEST(MoneySceneTest, CoinsOfTheGameSceneFlyToTheHudCounter) {
     EXPECT_LT(engine::Vector2::Distance(coin->GetTransform().Position().XY(), icon.XY()), 0.3f);
 }
 
-TEST(MoneySceneTest, ATapOnTheMoneyCheatDoublesTheMoneyInACheatsBuild) {
+TEST(MoneySceneTest, ATapOnTheMoneyCheatMultipliesTheMoneyByAHundredInACheatsBuild) {
     ShippedContent shipped;
     ASSERT_EQ(shipped.Load(/*withSprites=*/false), "");
     shipped.Content().loadManager.cheatsEnabled = true;
@@ -76,5 +76,5 @@ TEST(MoneySceneTest, ATapOnTheMoneyCheatDoublesTheMoneyInACheatsBuild) {
     runtime.Step(1.0f / 60.0f);
     finger.PointerUpWorld(button);
     runtime.Step(1.0f / 60.0f);
-    EXPECT_EQ(money->Value(), startMoney * 2.0);
+    EXPECT_EQ(money->Value(), startMoney * 100.0);
 }
