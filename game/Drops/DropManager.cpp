@@ -25,10 +25,6 @@ namespace Drops {
 
 namespace {
 
-std::string Key(const char* name, int index) {
-    return name + std::to_string(index);
-}
-
 bool IsBoxedPowerup(int value) {
     return value == static_cast<int>(Powerups::PowerupType::Poison) ||
            value == static_cast<int>(Powerups::PowerupType::Freeze) ||
@@ -189,15 +185,15 @@ void DropManager::SaveDrops() const {
         if (!drop->IsClickable()) {
             continue;
         }
-        store.SetInt(Key("DropType", index), static_cast<int>(drop->Type()));
-        store.SetInt(Key("DropData", index), drop->SavedData());
+        store.SetInt(TypeKey(index), static_cast<int>(drop->Type()));
+        store.SetInt(DataKey(index), drop->SavedData());
         ++index;
     }
-    store.SetInt("DropCount", index);
+    store.SetInt(CountKey, index);
 }
 
 void DropManager::CheckSave(SaveCheck& check, int poolSize) {
-    const int count = check.Int("DropCount").value_or(0);
+    const int count = check.Int(CountKey).value_or(0);
     if (count < 0 || count > poolSize) {
         check.Problem("\"DropCount\" is " + std::to_string(count) + ", the pool holds 0 to " +
                       std::to_string(poolSize) + " boxes");
@@ -206,13 +202,13 @@ void DropManager::CheckSave(SaveCheck& check, int poolSize) {
     std::vector<int> powerups;
     for (int i = 0; i < std::clamp(count, 0, poolSize); ++i) {
         const std::string which = "saved box " + std::to_string(i);
-        if (!check.Has(Key("DropType", i)) || !check.Has(Key("DropData", i))) {
+        if (!check.Has(TypeKey(i)) || !check.Has(DataKey(i))) {
             check.Problem(which + " is not in the store (\"DropCount\" is " +
                           std::to_string(count) + ")");
             continue;
         }
-        const std::optional<int> type = check.Int(Key("DropType", i));
-        const std::optional<int> data = check.Int(Key("DropData", i));
+        const std::optional<int> type = check.Int(TypeKey(i));
+        const std::optional<int> data = check.Int(DataKey(i));
         if (!type || !data) {
             continue;
         }
@@ -247,7 +243,7 @@ void DropManager::CheckSave(SaveCheck& check, int poolSize) {
 void DropManager::LoadDrops() {
     engine::Runtime& runtime = engine::Runtime::Current();
     engine::PreferenceStore& store = runtime.Prefs();
-    const int count = store.GetInt("DropCount", 0);
+    const int count = store.GetInt(CountKey, 0);
     // Play never lists more boxes than the pool holds: entries past that are damaged data.
     const int readable = std::min(count, poolSize_);
     if (count > readable) {
@@ -259,15 +255,15 @@ void DropManager::LoadDrops() {
     // writes the whole list each time, so a missing entry means the count is damaged: the
     // entries from there on are not read (read as defaults they would be boxes never bought).
     for (int i = 0; i < readable; ++i) {
-        if (!store.HasKey(Key("DropType", i)) || !store.HasKey(Key("DropData", i))) {
+        if (!store.HasKey(TypeKey(i)) || !store.HasKey(DataKey(i))) {
             runtime.GetLog().Error("DropManager: saved \"DropCount\" " + std::to_string(count) +
                                    " counts boxes from " + std::to_string(i) +
                                    " on that are not in the store; they are skipped");
             break;
         }
         // A value of the wrong kind reads as a type or a content that is skipped below.
-        const int type = store.GetInt(Key("DropType", i), -1);
-        const int data = store.GetInt(Key("DropData", i), 0);
+        const int type = store.GetInt(TypeKey(i), -1);
+        const int data = store.GetInt(DataKey(i), 0);
         if (type == static_cast<int>(DropType::Tower)) {
             TowerManager* towers = TowerManager::Instance();
             if (towers == nullptr || data < 1) {

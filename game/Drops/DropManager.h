@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +43,11 @@ struct DropSettings;
 
 class DropManager : public Manager {
 public:
+    // Saved keys, owned here: the count and, per listed box, its type and data.
+    static constexpr const char* CountKey = "DropCount";
+    static std::string TypeKey(int index) { return "DropType" + std::to_string(index); }
+    static std::string DataKey(int index) { return "DropData" + std::to_string(index); }
+
     // Builds one pooled drop object under the parent; the manager names it "Drop (i)".
     using DropTemplate = std::function<DropController&(engine::SceneObject& parent, int index)>;
 

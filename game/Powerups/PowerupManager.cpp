@@ -28,18 +28,6 @@ namespace Powerups {
 
 namespace {
 
-constexpr const char* kCountKey = "PowerupCount";
-constexpr const char* kWaveKey = "PowerupWave";
-constexpr const char* kFirstPowerupKey = "FirstPowerup";
-
-std::string TypeKey(size_t index) {
-    return "PowerupType" + std::to_string(index);
-}
-
-std::string SlotKey(size_t index) {
-    return "PowerupSlot" + std::to_string(index);
-}
-
 engine::PreferenceStore& Prefs() {
     return engine::Runtime::Current().Prefs();
 }
@@ -187,7 +175,7 @@ void PowerupManager::DropFirstPowerup() {
     // The lesson starts first, so this box lands where the lesson points.
     OnboardingManager::ExpectPowerup();
     UnlockPowerup(0);
-    Prefs().SetInt(kFirstPowerupKey, 1);
+    Prefs().SetInt(FirstPowerupKey, 1);
     firstPowerupDropped_ = true;
     firstPowerupScheduled_ = false;
 }
@@ -206,7 +194,7 @@ void PowerupManager::UnlockPowerup(int index) {
 
 void PowerupManager::SetPowerupWave(int wave) {
     powerupWave_ = wave;
-    Prefs().SetInt(kWaveKey, powerupWave_);
+    Prefs().SetInt(WaveKey, powerupWave_);
 }
 
 void PowerupManager::SpawnPowerupFromDrop(engine::Transform& itemPoint, PowerupType powerupType,
@@ -234,7 +222,7 @@ void PowerupManager::SpawnPowerupFromDrop(engine::Transform& itemPoint, PowerupT
 
 void PowerupManager::SavePowerups() const {
     engine::PreferenceStore& prefs = Prefs();
-    prefs.SetInt(kCountKey, static_cast<int>(activePowerups_.size()));
+    prefs.SetInt(CountKey, static_cast<int>(activePowerups_.size()));
     for (size_t i = 0; i < activePowerups_.size(); ++i) {
         const PowerupController& powerup = *activePowerups_[i];
         prefs.SetInt(TypeKey(i), static_cast<int>(powerup.Type()));
@@ -245,15 +233,15 @@ void PowerupManager::SavePowerups() const {
 }
 
 void PowerupManager::CheckSave(SaveCheck& check, int slotCount, int powerupCount) {
-    const int count = check.Int(kCountKey).value_or(0);
+    const int count = check.Int(CountKey).value_or(0);
     if (count < 0 || count > powerupCount) {
-        check.Problem("\"" + std::string(kCountKey) + "\" is " + std::to_string(count) +
+        check.Problem("\"" + std::string(CountKey) + "\" is " + std::to_string(count) +
                       ", the game has 0 to " + std::to_string(powerupCount) + " powerups");
     }
     for (size_t i = 0; i < static_cast<size_t>(std::clamp(count, 0, powerupCount)); ++i) {
         const std::string which = "saved powerup " + std::to_string(i);
         if (!check.Has(TypeKey(i)) || !check.Has(SlotKey(i))) {
-            check.Problem(which + " is not in the store (\"" + std::string(kCountKey) + "\" is " +
+            check.Problem(which + " is not in the store (\"" + std::string(CountKey) + "\" is " +
                           std::to_string(count) + ")");
             continue;
         }
@@ -278,9 +266,9 @@ void PowerupManager::CheckSave(SaveCheck& check, int slotCount, int powerupCount
 
 void PowerupManager::LoadPowerups() {
     engine::PreferenceStore& prefs = Prefs();
-    powerupWave_ = prefs.GetInt(kWaveKey, 1);
-    firstPowerupDropped_ = prefs.GetInt(kFirstPowerupKey, 0) != 0;
-    int count = prefs.GetInt(kCountKey, 0);
+    powerupWave_ = prefs.GetInt(WaveKey, 1);
+    firstPowerupDropped_ = prefs.GetInt(FirstPowerupKey, 0) != 0;
+    int count = prefs.GetInt(CountKey, 0);
     SlotManager* slots = SlotManager::Instance();
     if (count <= 0 || slots == nullptr) {
         return;

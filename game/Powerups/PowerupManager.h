@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,14 @@ struct PowerupSettings;
 
 class PowerupManager : public Manager {
 public:
+    // Saved keys, owned here.
+    static constexpr const char* CountKey = "PowerupCount";
+    static constexpr const char* WaveKey = "PowerupWave";
+    static constexpr const char* FirstPowerupKey = "FirstPowerup";
+    // "PowerupType{i}" and "PowerupSlot{i}": the type and slot of the i-th listed powerup.
+    static std::string TypeKey(size_t index) { return "PowerupType" + std::to_string(index); }
+    static std::string SlotKey(size_t index) { return "PowerupSlot" + std::to_string(index); }
+
     // Builds one pooled powerup object under the parent; the manager names it "Powerup (i)".
     using PowerupTemplate =
         std::function<PowerupController&(engine::SceneObject& parent, int index)>;

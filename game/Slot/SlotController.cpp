@@ -68,8 +68,7 @@ void SlotController::SetAppearanceByState() {
 }
 
 void SlotController::SaveState(SlotState state) const {
-    engine::Runtime::Current().Prefs().SetInt("Slot" + std::to_string(id_),
-                                              static_cast<int>(state));
+    engine::Runtime::Current().Prefs().SetInt(SaveKey(id_), static_cast<int>(state));
 }
 
 engine::Vector2 SlotController::Position() const {

@@ -4,6 +4,8 @@
 // numbers the slots; towers, powerups and the drag code put things in and take them out.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/input/IPointerClickHandler.h"
 #include "engine/math/Vector.h"
@@ -23,6 +25,9 @@ class TowerController;
 
 class SlotController : public engine::Component, public engine::IPointerClickHandler {
 public:
+    // "Slot{id}": the saved state of the slot with that id, written by the slot itself.
+    static std::string SaveKey(int id) { return "Slot" + std::to_string(id); }
+
     // Any slot changed its state.
     static inline SessionEvent<> OnSlotStateChanged;
     // A locked plot was tapped.

@@ -20,13 +20,6 @@
 
 namespace {
 
-constexpr const char* kCurrentLockedIndexKey = "CurrentLockedIndex";
-constexpr const char* kSlotPriceKey = "SlotPrice";
-
-std::string SlotKey(int id) {
-    return "Slot" + std::to_string(id);
-}
-
 bool IsUsable(SlotState state) {
     return state == SlotState::Free || state == SlotState::Occupied;
 }
@@ -94,11 +87,11 @@ void SlotManager::SetupSlots() {
             const int id = static_cast<int>(slotList_.size());
             SlotState state = SlotState::Free;
             if (!unlockAllSlots_) {
-                const int saved =
-                    prefs.GetInt(SlotKey(id), static_cast<int>(slot->DesignerState()));
+                const int saved = prefs.GetInt(SlotController::SaveKey(id),
+                                               static_cast<int>(slot->DesignerState()));
                 if (saved < static_cast<int>(SlotState::Hidden) ||
                     saved > static_cast<int>(SlotState::Occupied)) {
-                    runtime.GetLog().Error("Saved \"" + SlotKey(id) + "\" " +
+                    runtime.GetLog().Error("Saved \"" + SlotController::SaveKey(id) + "\" " +
                                            std::to_string(saved) +
                                            " is no slot state; the slot starts as designed");
                     state = slot->DesignerState();
@@ -136,7 +129,7 @@ void SlotManager::SetupUnlocking() {
     currentLockedIndex_ =
         unlockAllSlots_
             ? maxLockedIndex_
-            : std::clamp(runtime.Prefs().GetInt(kCurrentLockedIndexKey, 0), 0, maxLockedIndex_);
+            : std::clamp(runtime.Prefs().GetInt(CurrentLockedIndexKey, 0), 0, maxLockedIndex_);
     nextWait_ = engine::Wait{settings_.showNextLockedDelay, engine::TimeStream::Unscaled};
 }
 
@@ -185,7 +178,7 @@ void SlotManager::SetFreePowerupSlot(SlotController* slot) {
 void SlotManager::SetupSlotPrice() {
     engine::Runtime& runtime = engine::Runtime::Current();
     const std::string fallback = DecimalText::Write(balance_.slotBasePrice);
-    const std::string text = runtime.Prefs().GetString(kSlotPriceKey, fallback);
+    const std::string text = runtime.Prefs().GetString(SlotPriceKey, fallback);
     std::optional<double> saved = DecimalText::Read(text);
     // Only this class writes the key, and never a negative price; a damaged text would make
     // plots free or unbuyable, and the base price is the better guess.
@@ -202,7 +195,7 @@ void SlotManager::SetupSlotPrice() {
 // The price compounds on its unrounded value; only the shown price is rounded.
 void SlotManager::IncreaseSlotPrice() {
     decimalPrice_ *= static_cast<double>(balance_.GetSlotPriceMultiplier(currentLockedIndex_));
-    engine::Runtime::Current().Prefs().SetString(kSlotPriceKey, DecimalText::Write(decimalPrice_));
+    engine::Runtime::Current().Prefs().SetString(SlotPriceKey, DecimalText::Write(decimalPrice_));
     slotPrice_ = Utils::RoundToMultipleOfFive(decimalPrice_);
     OnSlotPriceChanged.Raise(slotPrice_);
 }
@@ -213,13 +206,13 @@ void SlotManager::CheckSave(SaveCheck& check, const std::vector<SlotState>& desi
     const int slotCount = static_cast<int>(designerStates.size());
     std::vector<SlotState> states = designerStates;
     for (int id = 0; id < slotCount; ++id) {
-        const std::optional<int> saved = check.Int(SlotKey(id));
+        const std::optional<int> saved = check.Int(SlotController::SaveKey(id));
         if (!saved) {
             continue;
         }
         if (*saved < static_cast<int>(SlotState::Hidden) ||
             *saved > static_cast<int>(SlotState::Occupied)) {
-            check.Problem("\"" + SlotKey(id) + "\" is " + std::to_string(*saved) +
+            check.Problem("\"" + SlotController::SaveKey(id) + "\" is " + std::to_string(*saved) +
                           ", not a slot state");
             continue;
         }
@@ -239,7 +232,8 @@ void SlotManager::CheckSave(SaveCheck& check, const std::vector<SlotState>& desi
         if (holds(id) && saved != SlotState::Occupied) {
             check.Problem("slot " + std::to_string(id) +
                           " holds a saved tower or powerup but is not saved Occupied");
-        } else if (!holds(id) && saved == SlotState::Occupied && check.Has(SlotKey(id))) {
+        } else if (!holds(id) && saved == SlotState::Occupied &&
+                   check.Has(SlotController::SaveKey(id))) {
             check.Problem("slot " + std::to_string(id) +
                           " is saved Occupied but no saved tower or powerup stands on it");
         }
@@ -254,7 +248,7 @@ void SlotManager::CheckSave(SaveCheck& check, const std::vector<SlotState>& desi
     }
     // Each purchase claims the next plot of the sequence, and only a claimed plot is shown.
     const int sequenceLength = static_cast<int>(unlockSequence.size());
-    const int claimed = check.Int(kCurrentLockedIndexKey).value_or(0);
+    const int claimed = check.Int(CurrentLockedIndexKey).value_or(0);
     if (claimed != std::min(bought, sequenceLength)) {
         check.Problem("\"CurrentLockedIndex\" is " + std::to_string(claimed) + " after " +
                       std::to_string(bought) + " plots bought");
@@ -272,7 +266,7 @@ void SlotManager::CheckSave(SaveCheck& check, const std::vector<SlotState>& desi
         expected *=
             static_cast<double>(balance.GetSlotPriceMultiplier(std::min(j, sequenceLength)));
     }
-    const std::optional<std::string> text = check.Text(kSlotPriceKey);
+    const std::optional<std::string> text = check.Text(SlotPriceKey);
     if (!text) {
         if (bought > 0) {
             check.Problem("\"SlotPrice\" is not saved after " + std::to_string(bought) +
@@ -355,7 +349,7 @@ void SlotManager::ShowNextLockedSlot() {
     }
     SlotController& slot = *unlockSequence_[static_cast<size_t>(currentLockedIndex_)];
     ++currentLockedIndex_;
-    engine::Runtime::Current().Prefs().SetInt(kCurrentLockedIndexKey, currentLockedIndex_);
+    engine::Runtime::Current().Prefs().SetInt(CurrentLockedIndexKey, currentLockedIndex_);
     StartRoutine(NextLockedRoutine(slot));
 }
 

@@ -24,6 +24,10 @@ class SceneObject;
 
 class SlotManager : public Manager {
 public:
+    // Saved keys, owned here; each slot's "Slot{id}" is its controller's (SlotController::SaveKey).
+    static constexpr const char* CurrentLockedIndexKey = "CurrentLockedIndex";
+    static constexpr const char* SlotPriceKey = "SlotPrice";
+
     static inline SessionEvent<SlotController*> OnFreeTowerSlotChanged;
     static inline SessionEvent<SlotController*> OnFreePowerupSlotChanged;
     static inline SessionEvent<int> OnFreeTowerSlotCountChanged;

@@ -28,18 +28,6 @@
 
 namespace {
 
-constexpr const char* kTowerCountKey = "TowerCount";
-constexpr const char* kCurrentTierKey = "CurrentTier";
-constexpr const char* kMaxUnlockedTierKey = "MaxUnlockedTier";
-
-std::string TierKey(size_t index) {
-    return "TowerTier" + std::to_string(index);
-}
-
-std::string SlotKey(size_t index) {
-    return "TowerSlot" + std::to_string(index);
-}
-
 engine::PreferenceStore& Prefs() {
     return engine::Runtime::Current().Prefs();
 }
@@ -208,8 +196,8 @@ void TowerManager::ReturnToPool(TowerController& tower) {
 
 void TowerManager::LoadValues() {
     engine::PreferenceStore& prefs = Prefs();
-    currentTier_ = std::max(prefs.GetInt(kCurrentTierKey, 1), 1);
-    maxUnlockedTier_ = std::max(prefs.GetInt(kMaxUnlockedTierKey, 1), 1);
+    currentTier_ = std::max(prefs.GetInt(CurrentTierKey, 1), 1);
+    maxUnlockedTier_ = std::max(prefs.GetInt(MaxUnlockedTierKey, 1), 1);
     OnCurrentTierChanged.Raise(currentTier_);
     // Tower boxes restored by the drop manager arrive through OnTowerDropSpawned, so the count is
     // whatever they have made it by now.
@@ -229,7 +217,7 @@ void TowerManager::UpdatePrice() {
 void TowerManager::LoadTowers() {
     SlotManager* slots = SlotManager::Instance();
     engine::PreferenceStore& prefs = Prefs();
-    int count = prefs.GetInt(kTowerCountKey, 0);
+    int count = prefs.GetInt(CountKey, 0);
     if (slots == nullptr || count <= 0) {
         return;
     }
@@ -290,7 +278,7 @@ void TowerManager::LoadTowers() {
         }
     }
     // Entries skipped at the end leave the list shorter than its count.
-    if (static_cast<int>(activeTowers_.size()) != prefs.GetInt(kTowerCountKey, 0)) {
+    if (static_cast<int>(activeTowers_.size()) != prefs.GetInt(CountKey, 0)) {
         SaveTowers();
     }
 }
@@ -438,8 +426,8 @@ void TowerManager::UpgradeTier(int newTier) {
 // The tiers as UpgradeTier sets them for that highest tier.
 void TowerManager::SaveTiers(int maxUnlockedTier) {
     engine::PreferenceStore& prefs = Prefs();
-    prefs.SetInt(kMaxUnlockedTierKey, maxUnlockedTier);
-    prefs.SetInt(kCurrentTierKey, std::max(1, maxUnlockedTier - balance_.tierStep));
+    prefs.SetInt(MaxUnlockedTierKey, maxUnlockedTier);
+    prefs.SetInt(CurrentTierKey, std::max(1, maxUnlockedTier - balance_.tierStep));
 }
 
 void TowerManager::TrashTower(TowerController& tower) {
@@ -463,7 +451,7 @@ void TowerManager::SaveTowers() {
         prefs.SetInt(SlotKey(index), tower->Slot() != nullptr ? tower->Slot()->ID() : -1);
         ++index;
     }
-    prefs.SetInt(kTowerCountKey, static_cast<int>(index));
+    prefs.SetInt(CountKey, static_cast<int>(index));
 }
 
 bool TowerManager::CanMerge(const TowerController& a, const TowerController& b) {
@@ -471,7 +459,7 @@ bool TowerManager::CanMerge(const TowerController& a, const TowerController& b) 
 }
 
 void TowerManager::CheckSave(SaveCheck& check, int slotCount) {
-    const int count = check.Int(kTowerCountKey).value_or(0);
+    const int count = check.Int(CountKey).value_or(0);
     if (count < 0 || count > slotCount) {
         check.Problem("\"TowerCount\" is " + std::to_string(count) + ", the board holds 0 to " +
                       std::to_string(slotCount) + " towers");
@@ -505,7 +493,7 @@ void TowerManager::CheckSave(SaveCheck& check, int slotCount) {
         }
         check.towerSlots.push_back(*slot);
     }
-    for (const char* key : {kCurrentTierKey, kMaxUnlockedTierKey}) {
+    for (const char* key : {CurrentTierKey, MaxUnlockedTierKey}) {
         if (const std::optional<int> tier = check.Int(key); tier && *tier < 1) {
             check.Problem("\"" + std::string(key) + "\" is " + std::to_string(*tier));
         }

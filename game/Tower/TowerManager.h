@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,14 @@ struct Sprite;
 
 class TowerManager : public Manager {
 public:
+    // Saved keys, owned here.
+    static constexpr const char* CountKey = "TowerCount";
+    static constexpr const char* CurrentTierKey = "CurrentTier";
+    static constexpr const char* MaxUnlockedTierKey = "MaxUnlockedTier";
+    // "TowerTier{i}" and "TowerSlot{i}": the tier and slot of the i-th listed tower.
+    static std::string TierKey(size_t index) { return "TowerTier" + std::to_string(index); }
+    static std::string SlotKey(size_t index) { return "TowerSlot" + std::to_string(index); }
+
     // Builds one pooled tower object under the parent, named "Tower (i)".
     using TowerTemplate = std::function<TowerController&(engine::SceneObject& parent, int index)>;
 

@@ -130,10 +130,10 @@ public:
     // The same, as the store holds them.
     std::vector<TowerPlace> SavedTowers() {
         std::vector<TowerPlace> places;
-        const int count = Prefs().GetInt("TowerCount", 0);
+        const int count = Prefs().GetInt(TowerManager::CountKey, 0);
         for (int i = 0; i < count; ++i) {
-            places.emplace_back(Prefs().GetInt("TowerTier" + std::to_string(i), 0),
-                                Prefs().GetInt("TowerSlot" + std::to_string(i), -1));
+            places.emplace_back(Prefs().GetInt(TowerManager::TierKey(i), 0),
+                                Prefs().GetInt(TowerManager::SlotKey(i), -1));
         }
         return places;
     }
@@ -168,8 +168,8 @@ TEST(BoardScenarioTest, AFirstPlayThroughTheFingerIsSavedStepByStepAndComesBackA
         EXPECT_DOUBLE_EQ(game.Money(), startMoney - price);
         EXPECT_DOUBLE_EQ(game.SavedMoney(), startMoney - price);
         EXPECT_EQ(TowerManager::Instance()->DropCount(), 1);
-        EXPECT_EQ(game.Prefs().GetInt("DropCount", 0), 1);
-        EXPECT_EQ(game.Prefs().GetInt("DropType0", -1), 0);
+        EXPECT_EQ(game.Prefs().GetInt(Drops::DropManager::CountKey, 0), 1);
+        EXPECT_EQ(game.Prefs().GetInt(Drops::DropManager::TypeKey(0), -1), 0);
 
         // Open it: the tower flies to the first panel slot and is saved there.
         game.TapNewestBox();
@@ -185,9 +185,9 @@ TEST(BoardScenarioTest, AFirstPlayThroughTheFingerIsSavedStepByStepAndComesBackA
         ASSERT_TRUE(game.Until([&] { return game.AllTowersSettled(); }, 2.0f));
         EXPECT_EQ(game.Towers(), (std::vector<TowerPlace>{{1, kGroundSlot}}));
         EXPECT_EQ(game.SavedTowers(), game.Towers());
-        EXPECT_EQ(game.Prefs().GetInt("Slot" + std::to_string(kGroundSlot), -1),
+        EXPECT_EQ(game.Prefs().GetInt(SlotController::SaveKey(kGroundSlot), -1),
                   static_cast<int>(SlotState::Occupied));
-        EXPECT_EQ(game.Prefs().GetInt("Slot" + std::to_string(kPanelSlot), -1),
+        EXPECT_EQ(game.Prefs().GetInt(SlotController::SaveKey(kPanelSlot), -1),
                   static_cast<int>(SlotState::Free));
 
         // A second tower, opened, merged into the first: tier 2 on the playfield.
@@ -201,7 +201,7 @@ TEST(BoardScenarioTest, AFirstPlayThroughTheFingerIsSavedStepByStepAndComesBackA
             game.Until([&] { return game.Towers().size() == 1 && game.AllTowersSettled(); }, 3.0f));
         EXPECT_EQ(game.Towers(), (std::vector<TowerPlace>{{2, kGroundSlot}}));
         EXPECT_EQ(game.SavedTowers(), game.Towers());
-        EXPECT_EQ(game.Prefs().GetInt("MaxUnlockedTier", 0), 2);
+        EXPECT_EQ(game.Prefs().GetInt(TowerManager::MaxUnlockedTierKey, 0), 2);
         EXPECT_EQ(game.Slot(kPanelSlot).State(), SlotState::Free);
 
         // It turns to the enemies, shoots and kills; the kills pay in coins.
@@ -233,12 +233,12 @@ TEST(BoardScenarioTest, AFirstPlayThroughTheFingerIsSavedStepByStepAndComesBackA
         EXPECT_FALSE(game.PlotView().IsOpen());
         // The price is paid; the coins of a kill or two may have landed meanwhile.
         EXPECT_NEAR(game.Money(), beforePlot - plotPrice, 10.0);
-        EXPECT_EQ(game.Prefs().GetInt("Slot" + std::to_string(kLockedPlot), -1),
+        EXPECT_EQ(game.Prefs().GetInt(SlotController::SaveKey(kLockedPlot), -1),
                   static_cast<int>(SlotState::Free));
         EXPECT_GT(slots.SlotPrice(), plotPrice);
         // The next plot of the sequence is revealed after the wait.
         game.Run(1.5f);
-        EXPECT_EQ(game.Prefs().GetInt("CurrentLockedIndex", 0), 1);
+        EXPECT_EQ(game.Prefs().GetInt(SlotManager::CurrentLockedIndexKey, 0), 1);
 
         // A third tower, thrown in the bin from the panel: gone, and nothing refunded.
         Coins::MoneyManager::Instance()->AddValue(2 * TowerManager::Instance()->TowerPrice());

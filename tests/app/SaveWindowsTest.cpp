@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "game/Drops/DropManager.h"
 #include "game/Scene/SavedGameCheck.h"
+#include "game/Slot/SlotController.h"
+#include "game/Slot/SlotManager.h"
 #include "game/Systems/WaveManager.h"
+#include "game/Tower/TowerManager.h"
 #include "game/Tower/TowerStats.h"
 #include "game/UI/Trash.h"
 #include "tests/support/StoredGame.h"
@@ -29,15 +33,16 @@ engine::PreferenceEntry Text(std::string key, std::string value) {
 
 // Towers (tier, slot) as play saves them: the roster and their slots taken.
 Entries SavedTowers(const std::vector<std::pair<int, int>>& towers, const std::string& money) {
-    Entries saved{Int("TowerCount", static_cast<int>(towers.size())), Text("Money", money)};
+    Entries saved{Int(TowerManager::CountKey, static_cast<int>(towers.size())),
+                  Text("Money", money)};
     int highest = 1;
     for (size_t i = 0; i < towers.size(); ++i) {
-        saved.push_back(Int("TowerTier" + std::to_string(i), towers[i].first));
-        saved.push_back(Int("TowerSlot" + std::to_string(i), towers[i].second));
-        saved.push_back(Int("Slot" + std::to_string(towers[i].second), 3));
+        saved.push_back(Int(TowerManager::TierKey(i), towers[i].first));
+        saved.push_back(Int(TowerManager::SlotKey(i), towers[i].second));
+        saved.push_back(Int(SlotController::SaveKey(towers[i].second), 3));
         highest = std::max(highest, towers[i].first);
     }
-    saved.push_back(Int("MaxUnlockedTier", highest));
+    saved.push_back(Int(TowerManager::MaxUnlockedTierKey, highest));
     return saved;
 }
 
@@ -52,9 +57,9 @@ int ErrorLinesWith(engine::Runtime& runtime, const std::string& text) {
 // Every slot holds one tower at most, in the game and in the store.
 void ExpectOneTowerPerSlot(StoredGame& game) {
     std::vector<int> slots;
-    const int count = game.Prefs().GetInt("TowerCount", 0);
+    const int count = game.Prefs().GetInt(TowerManager::CountKey, 0);
     for (int i = 0; i < count; ++i) {
-        const int slot = game.Prefs().GetInt("TowerSlot" + std::to_string(i), -1);
+        const int slot = game.Prefs().GetInt(TowerManager::SlotKey(i), -1);
         EXPECT_EQ(std::count(slots.begin(), slots.end(), slot), 0) << "two towers on slot " << slot;
         slots.push_back(slot);
     }
@@ -163,7 +168,7 @@ TEST(SaveWindowsTest, APlotPurchaseIsSavedWholeInItsFrameAndNeverSoldTwice) {
         again.Run(1.5f);
         const bool bought = again.Slot(StoredGame::kLockedPlot).State() == SlotState::Free;
         EXPECT_DOUBLE_EQ(again.Money(), bought ? 1000.0 - price : 1000.0);
-        EXPECT_EQ(again.Prefs().GetInt("CurrentLockedIndex", 0), bought ? 1 : 0);
+        EXPECT_EQ(again.Prefs().GetInt(SlotManager::CurrentLockedIndexKey, 0), bought ? 1 : 0);
         EXPECT_EQ(SlotManager::Instance()->SlotPrice(), bought ? 150.0 : price);
         if (!bought) {
             EXPECT_EQ(again.Slot(StoredGame::kLockedPlot).State(), SlotState::Locked);
@@ -198,7 +203,8 @@ TEST(SaveWindowsTest, ATowerDroppedOnAPlotDuringItsUnlockClipKeepsTheSlotTaken) 
     game.Run(1.0f);
 
     EXPECT_EQ(plot.State(), SlotState::Occupied);
-    EXPECT_EQ(game.Prefs().GetInt("Slot9", -1), static_cast<int>(SlotState::Occupied));
+    EXPECT_EQ(game.Prefs().GetInt(SlotController::SaveKey(9), -1),
+              static_cast<int>(SlotState::Occupied));
     // The free places are the panel's five and the three open ground slots left.
     EXPECT_EQ(SlotManager::Instance()->FreeTowerSlotCount(), 9);
     EXPECT_NE(SlotManager::Instance()->FreeTowerSlot(), &plot);
@@ -212,17 +218,18 @@ TEST(SaveWindowsTest, TowersOfTiersPastAHundredComeBack) {
     EXPECT_EQ(game.TowerIn(5)->Tier(), 101);
     ASSERT_NE(game.TowerIn(6), nullptr);
     EXPECT_EQ(game.TowerIn(6)->Tier(), 2500);
-    EXPECT_EQ(game.Prefs().GetInt("TowerCount", 0), 2);
+    EXPECT_EQ(game.Prefs().GetInt(TowerManager::CountKey, 0), 2);
 }
 
 TEST(SaveWindowsTest, CountsBeyondTheirEntriesBringNothingBackThatWasNotSaved) {
-    StoredGame game({Int("TowerCount", 1000000000), Int("DropCount", 1000000000)});
+    StoredGame game(
+        {Int(TowerManager::CountKey, 1000000000), Int(Drops::DropManager::CountKey, 1000000000)});
     ASSERT_TRUE(game.Ok());
     game.Run(0.5f);
     EXPECT_TRUE(TowerManager::Instance()->ActiveTowers().empty()) << "no tower is invented";
     EXPECT_TRUE(Drops::DropManager::Instance()->ActiveDrops().empty());
-    EXPECT_EQ(game.Prefs().GetInt("TowerCount", -1), 0);
-    EXPECT_EQ(game.Prefs().GetInt("DropCount", -1), 0);
+    EXPECT_EQ(game.Prefs().GetInt(TowerManager::CountKey, -1), 0);
+    EXPECT_EQ(game.Prefs().GetInt(Drops::DropManager::CountKey, -1), 0);
     EXPECT_LE(game.Runtime().GetLog().Lines().size(), 6u)
         << "a line or two per list, not per entry";
 }
@@ -230,8 +237,8 @@ TEST(SaveWindowsTest, CountsBeyondTheirEntriesBringNothingBackThatWasNotSaved) {
 TEST(SaveWindowsTest, ABoxStoppedAtAnyFrameOfItsFallOpeningAndFlightComesBackOnce) {
     std::vector<Frame> frames;
     {
-        Entries saved{Int("DropCount", 1), Int("DropType0", 0), Int("DropData0", 3),
-                      Text("Money", "0")};
+        Entries saved{Int(Drops::DropManager::CountKey, 1), Int(Drops::DropManager::TypeKey(0), 0),
+                      Int(Drops::DropManager::DataKey(0), 3), Text("Money", "0")};
         StoredGame game(saved);
         ASSERT_TRUE(game.Ok());
         WindowRecorder recorder(game);

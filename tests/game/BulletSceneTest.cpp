@@ -13,6 +13,7 @@
 #include "game/Bullet/BulletSetup.h"
 #include "game/Scene/GameContent.h"
 #include "game/Scene/SceneBuilder.h"
+#include "game/Tower/TowerManager.h"
 #include "tests/support/PastOnboarding.h"
 #include "tests/support/ShippedContent.h"
 
@@ -22,12 +23,12 @@ namespace {
 // and a gatling, as a restart of the same build finds them.
 void SaveTwoTowers(engine::Runtime& runtime, const GameContent& content) {
     runtime.Prefs().SetInt("BuildCode", content.loadManager.buildCode);
-    runtime.Prefs().SetInt("TowerCount", 2);
-    runtime.Prefs().SetInt("TowerTier0", 1);
-    runtime.Prefs().SetInt("TowerSlot0", 5);
-    runtime.Prefs().SetInt("TowerTier1", 5);
-    runtime.Prefs().SetInt("TowerSlot1", 6);
-    runtime.Prefs().SetInt("MaxUnlockedTier", 5);
+    runtime.Prefs().SetInt(TowerManager::CountKey, 2);
+    runtime.Prefs().SetInt(TowerManager::TierKey(0), 1);
+    runtime.Prefs().SetInt(TowerManager::SlotKey(0), 5);
+    runtime.Prefs().SetInt(TowerManager::TierKey(1), 5);
+    runtime.Prefs().SetInt(TowerManager::SlotKey(1), 6);
+    runtime.Prefs().SetInt(TowerManager::MaxUnlockedTierKey, 5);
 }
 
 // The game scene builds the pool of 100 bullets, and the towers on the board fire the

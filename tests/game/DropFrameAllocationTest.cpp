@@ -3,6 +3,7 @@
 #include <string>
 
 #include "DropGame.h"
+#include "game/Drops/DropManager.h"
 #include "game/Powerups/PowerupController.h"
 #include "game/Powerups/PowerupManager.h"
 #include "tests/engine/AllocationCounter.h"
@@ -73,8 +74,8 @@ TEST(DropFrameAllocationTest, TheLifeOfBoxesAllocatesNothingOnceWarmedUp) {
     // powerup entries that the warm-up never reached, so their keys are made here, as an
     // earlier game with more powerups would have left them.
     for (int i = 0; i < kRounds; ++i) {
-        game.Prefs().SetInt("PowerupType" + std::to_string(i), 0);
-        game.Prefs().SetInt("PowerupSlot" + std::to_string(i), 0);
+        game.Prefs().SetInt(Powerups::PowerupManager::TypeKey(i), 0);
+        game.Prefs().SetInt(Powerups::PowerupManager::SlotKey(i), 0);
     }
     long allocations = 0;
     {
@@ -84,7 +85,7 @@ TEST(DropFrameAllocationTest, TheLifeOfBoxesAllocatesNothingOnceWarmedUp) {
     }
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(game.Drops().IdleCount(), game.Drops().PoolSize());
-    EXPECT_EQ(game.Prefs().GetInt("DropCount", -1), 0);
+    EXPECT_EQ(game.Prefs().GetInt(Drops::DropManager::CountKey, -1), 0);
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include "engine/camera/Camera.h"
 #include "engine/scene/Transform.h"
 #include "game/Coins/MoneyManager.h"
+#include "game/Drops/DropManager.h"
 #include "game/Drops/DropSettings.h"
 #include "game/Drops/DropType.h"
 #include "game/Powerups/PowerupController.h"
 #include "game/Powerups/PowerupManager.h"
 #include "game/Systems/Onboarding/OnboardingManager.h"
 #include "game/Systems/PathManager.h"
+#include "game/Tower/TowerManager.h"
 #include "game/Tower/TowerStats.h"
 #include "game/UI/Popup.h"
 #include "game/UI/UIManager.h"
@@ -34,20 +36,21 @@ struct Entry {
 };
 
 std::map<std::string, int> SavedList(const std::vector<Entry>& entries) {
-    std::map<std::string, int> saved{{"DropCount", static_cast<int>(entries.size())}};
+    std::map<std::string, int> saved{
+        {Drops::DropManager::CountKey, static_cast<int>(entries.size())}};
     for (size_t i = 0; i < entries.size(); ++i) {
-        saved["DropType" + std::to_string(i)] = static_cast<int>(entries[i].type);
-        saved["DropData" + std::to_string(i)] = entries[i].data;
+        saved[Drops::DropManager::TypeKey(i)] = static_cast<int>(entries[i].type);
+        saved[Drops::DropManager::DataKey(i)] = entries[i].data;
     }
     return saved;
 }
 
 std::vector<Entry> ReadSavedList(engine::PreferenceStore& prefs) {
     std::vector<Entry> entries;
-    const int count = prefs.GetInt("DropCount", 0);
+    const int count = prefs.GetInt(Drops::DropManager::CountKey, 0);
     for (int i = 0; i < count; ++i) {
-        entries.push_back({static_cast<DropType>(prefs.GetInt("DropType" + std::to_string(i), -1)),
-                           prefs.GetInt("DropData" + std::to_string(i), -1)});
+        entries.push_back({static_cast<DropType>(prefs.GetInt(Drops::DropManager::TypeKey(i), -1)),
+                           prefs.GetInt(Drops::DropManager::DataKey(i), -1)});
     }
     return entries;
 }
@@ -84,7 +87,7 @@ TEST(DropSceneTest, ANewGameRestoresNoBoxAndKeepsThePoolIdle) {
     Drops::DropManager& drops = game.Drops();
     EXPECT_TRUE(drops.ActiveDrops().empty());
     EXPECT_TRUE(log.spawned.empty());
-    EXPECT_FALSE(game.Prefs().HasKey("DropCount"));
+    EXPECT_FALSE(game.Prefs().HasKey(Drops::DropManager::CountKey));
     // One box per board slot and per kind of boxed powerup, every one idle and hidden.
     EXPECT_EQ(drops.PoolSize(),
               game.Slots().SlotCount() + Powerups::PowerupManager::Instance()->AllPowerupsCount());
@@ -139,13 +142,13 @@ TEST(DropSceneTest, DamagedSavedBoxesAreSkippedAndTheRestRestored) {
 TEST(DropSceneTest, ASavedCountBeyondThePoolFillsThePoolAndStops) {
     std::map<std::string, int> saved =
         SavedList(std::vector<Entry>(100, {DropType::Powerup, kPoison}));
-    saved["DropCount"] = 1'000'000;
+    saved[Drops::DropManager::CountKey] = 1'000'000;
     DropGame game(saved);
     game.Step();
     Drops::DropManager& drops = game.Drops();
     EXPECT_EQ(static_cast<int>(drops.ActiveDrops().size()), drops.PoolSize());
     EXPECT_EQ(drops.IdleCount(), 0);
-    EXPECT_EQ(game.Prefs().GetInt("DropCount"), drops.PoolSize());
+    EXPECT_EQ(game.Prefs().GetInt(Drops::DropManager::CountKey), drops.PoolSize());
     int told = 0;
     for (const auto& line : game.Runtime().GetLog().Lines()) {
         told += line.text.find("more than the") != std::string::npos ? 1 : 0;
@@ -174,7 +177,7 @@ TEST(DropSceneTest, ABoughtTowerArrivesInABoxAndATapPutsItOnTheBoard) {
     ASSERT_EQ(game.Towers().ActiveTowers().size(), 1u);
     TowerController& tower = *game.Towers().ActiveTowers().front();
     EXPECT_EQ(game.Towers().DropCount(), 0);
-    EXPECT_EQ(game.Prefs().GetInt("DropCount", -1), 0);
+    EXPECT_EQ(game.Prefs().GetInt(Drops::DropManager::CountKey, -1), 0);
     ASSERT_TRUE(
         game.StepUntil([&] { return tower.Slot() == slot && !drop.Object().ActiveSelf(); }));
     EXPECT_EQ(game.Drops().IdleCount(), game.Drops().PoolSize());
@@ -280,7 +283,7 @@ TEST(DropSceneTest, AnOpenedBoxLeavesTheSavedListAtOnceAndThePoolAfterItsWait) {
     ASSERT_FALSE(tower.IsClickable());
     const std::vector<Entry> left{{DropType::Powerup, kPoison}, {DropType::Powerup, kFreeze}};
     EXPECT_EQ(ReadSavedList(game.Prefs()), left);
-    EXPECT_EQ(game.Prefs().GetInt("TowerCount"), 1);
+    EXPECT_EQ(game.Prefs().GetInt(TowerManager::CountKey), 1);
 
     const float wait = game.Content().drops.despawnWaitTime;
     game.Step(static_cast<int>(wait / DropGame::kFrame) - 3);
@@ -317,9 +320,9 @@ TEST(DropSceneTest, ATapOnStackedBoxesOpensTheLowestOne) {
     EXPECT_EQ(towers.ActiveTowers().front()->Tier(), 2);
 }
 
-// The roster's count of unopened tower boxes is not kept under "DropCount" (which counts boxes
-// of both kinds): after a restart it equals the tower boxes that came back, with powerup boxes
-// mixed in; a box opened just before the game closed comes back once, as its tower.
+// The roster's count of unopened tower boxes is not kept under Drops::DropManager::CountKey (which
+// counts boxes of both kinds): after a restart it equals the tower boxes that came back, with
+// powerup boxes mixed in; a box opened just before the game closed comes back once, as its tower.
 TEST(DropSceneTest, AfterARestartTheRosterCountsOnlyTheUnopenedTowerBoxes) {
     TempDir folder("tierfall-drops");
     const std::filesystem::path saveFile = folder.Path() / "prefs.sqlite3";
@@ -343,7 +346,7 @@ TEST(DropSceneTest, AfterARestartTheRosterCountsOnlyTheUnopenedTowerBoxes) {
     restarted.Step();
     EXPECT_EQ(log.spawned,
               (std::vector<int>{-kPoison, 2, -static_cast<int>(PowerupType::AreaDamage), 1}));
-    EXPECT_EQ(restarted.Prefs().GetInt("DropCount"), 4);
+    EXPECT_EQ(restarted.Prefs().GetInt(Drops::DropManager::CountKey), 4);
     EXPECT_EQ(restarted.Towers().DropCount(), 2);
     ASSERT_EQ(restarted.Towers().ActiveTowers().size(), 1u);
     EXPECT_EQ(restarted.Towers().ActiveTowers().front()->Tier(), 1);

@@ -6,6 +6,7 @@
 
 #include "DropGame.h"
 #include "engine/scene/Transform.h"
+#include "game/Drops/DropManager.h"
 #include "game/Drops/DropSettings.h"
 #include "game/Powerups/PowerupAnimator.h"
 #include "game/Powerups/PowerupController.h"
@@ -15,6 +16,7 @@
 #include "game/Systems/Onboarding/OnboardingManager.h"
 #include "game/Systems/PathManager.h"
 #include "game/Systems/WaveManager.h"
+#include "game/Tower/TowerManager.h"
 #include "game/Tower/TowerShooting.h"
 #include "game/UI/Views/ViewManager.h"
 #include "tests/support/TempDir.h"
@@ -65,10 +67,10 @@ std::vector<int> BoxedPowerups(const Drops::DropManager& drops) {
 // The saved powerups as (type, slot) pairs.
 std::vector<std::pair<int, int>> SavedPowerups(engine::PreferenceStore& prefs) {
     std::vector<std::pair<int, int>> saved;
-    const int count = prefs.GetInt("PowerupCount", 0);
+    const int count = prefs.GetInt(Powerups::PowerupManager::CountKey, 0);
     for (int i = 0; i < count; ++i) {
-        saved.emplace_back(prefs.GetInt("PowerupType" + std::to_string(i), -1),
-                           prefs.GetInt("PowerupSlot" + std::to_string(i), -1));
+        saved.emplace_back(prefs.GetInt(Powerups::PowerupManager::TypeKey(i), -1),
+                           prefs.GetInt(Powerups::PowerupManager::SlotKey(i), -1));
     }
     return saved;
 }
@@ -114,7 +116,7 @@ TEST(PowerupSceneTest, ANewGameRestoresNothingAndHasOnePowerupPerEntry) {
     EXPECT_EQ(Roster().IdleCount(), 3);
     EXPECT_EQ(Roster().PowerupWave(), 1);
     EXPECT_FALSE(Roster().FirstPowerupDropped());
-    EXPECT_FALSE(game.Prefs().HasKey("PowerupCount"));
+    EXPECT_FALSE(game.Prefs().HasKey(Powerups::PowerupManager::CountKey));
     EXPECT_FALSE(OnboardingManager::IsActive());
 }
 
@@ -125,13 +127,13 @@ TEST(PowerupSceneTest, EachEntryDropsOnceAtTheFirstStartOfItsWave) {
     game.Step();
     StartWave(2);
     EXPECT_TRUE(BoxedPowerups(game.Drops()).empty());
-    EXPECT_EQ(game.Prefs().GetInt("PowerupWave", 0), 3);
+    EXPECT_EQ(game.Prefs().GetInt(Powerups::PowerupManager::WaveKey, 0), 3);
 
     StartWave(3);
     EXPECT_EQ(BoxedPowerups(game.Drops()), (std::vector<int>{kPoison}));
     EXPECT_TRUE(OnboardingManager::IsActive());
-    EXPECT_EQ(game.Prefs().GetInt("FirstPowerup", 0), 1);
-    EXPECT_EQ(game.Prefs().GetInt("PowerupWave", 0), 4);
+    EXPECT_EQ(game.Prefs().GetInt(Powerups::PowerupManager::FirstPowerupKey, 0), 1);
+    EXPECT_EQ(game.Prefs().GetInt(Powerups::PowerupManager::WaveKey, 0), 4);
     // Wave 3 again after a failure: the best wave is still 3.
     StartWave(3);
     EXPECT_EQ(BoxedPowerups(game.Drops()).size(), 1u);
@@ -161,8 +163,8 @@ TEST(PowerupSceneTest, TheFirstPowerupWaitsForAFreePanelSlot) {
         EXPECT_TRUE(Roster().FirstPowerupScheduled());
         EXPECT_FALSE(OnboardingManager::IsActive());
         game.Step();
-        EXPECT_EQ(game.Prefs().GetInt("FirstPowerup", 0), 0);
-        EXPECT_EQ(game.Prefs().GetInt("PowerupWave", 0), 4);
+        EXPECT_EQ(game.Prefs().GetInt(Powerups::PowerupManager::FirstPowerupKey, 0), 0);
+        EXPECT_EQ(game.Prefs().GetInt(Powerups::PowerupManager::WaveKey, 0), 4);
     }
     {
         DropGame game(TestList, file);
@@ -207,7 +209,7 @@ TEST(PowerupSceneTest, AnOpenedBoxSendsItsPowerupToTheFirstFreePanelSlot) {
     EXPECT_EQ(first.State(), SlotState::Occupied);
     EXPECT_EQ(SavedPowerups(game.Prefs()),
               (std::vector<std::pair<int, int>>{{kFreeze, first.ID()}}));
-    EXPECT_EQ(game.Prefs().GetInt("DropCount", -1), 0);
+    EXPECT_EQ(game.Prefs().GetInt(Drops::DropManager::CountKey, -1), 0);
     EXPECT_EQ(added->State(), PowerupController::PowerupState::Animating);
     EXPECT_FALSE(added->TouchCollider()->Enabled());
     EXPECT_FALSE(added->Dragger()->BeginDrag());
@@ -230,7 +232,9 @@ TEST(PowerupSceneTest, APowerupUnderATowerPowersItsBulletsAndStaysWithTheSlot) {
     ASSERT_GE(ground.size(), 2u);
     const int towerSlot = ground[0];
     const int otherSlot = ground[1];
-    DropGame game(TestList, {{"TowerCount", 1}, {"TowerTier0", 2}, {"TowerSlot0", towerSlot}});
+    DropGame game(TestList, {{TowerManager::CountKey, 1},
+                             {TowerManager::TierKey(0), 2},
+                             {TowerManager::SlotKey(0), towerSlot}});
     game.Step(3);
     PowerupController& powerup = PowerupInPanel(game, PowerupType::Poison);
     SlotController& slot = *game.Slots().GetController(towerSlot);
@@ -271,7 +275,9 @@ TEST(PowerupSceneTest, APowerupUnderATowerPowersItsBulletsAndStaysWithTheSlot) {
 TEST(PowerupSceneTest, APowerupLeftOnAnEmptyPadIsPickedUpFromIt) {
     const std::vector<int> ground = FreeGroundSlots();
     ASSERT_GE(ground.size(), 2u);
-    DropGame game(TestList, {{"TowerCount", 1}, {"TowerTier0", 2}, {"TowerSlot0", ground[0]}});
+    DropGame game(TestList, {{TowerManager::CountKey, 1},
+                             {TowerManager::TierKey(0), 2},
+                             {TowerManager::SlotKey(0), ground[0]}});
     game.Step(3);
     PowerupController& powerup = PowerupInPanel(game, PowerupType::Freeze);
     SlotController& pad = *game.Slots().GetController(ground[0]);
@@ -358,22 +364,23 @@ TEST(PowerupSceneTest, ASavedBoardComesBackWithThePowerupsUnderTheirTowers) {
         TestList(content);
         content.powerupBalance.powerupList.resize(5, {9, PowerupType::Poison});
     };
-    DropGame game(fiveEntries, {{"TowerCount", 1},
-                                {"TowerTier0", 3},
-                                {"TowerSlot0", g0},
-                                {"PowerupCount", 5},
-                                {"PowerupType0", kFreeze},
-                                {"PowerupSlot0", g0},
-                                {"PowerupType1", 4},  // Deflect is no board powerup
-                                {"PowerupSlot1", 1},
-                                {"PowerupType2", kPoison},
-                                {"PowerupSlot2", 999},
-                                {"PowerupType3", kArea},
-                                {"PowerupSlot3", 2},
-                                {"PowerupType4", kPoison},
-                                {"PowerupSlot4", g1},
-                                {"PowerupWave", 6},
-                                {"FirstPowerup", 1}});
+    DropGame game(fiveEntries,
+                  {{TowerManager::CountKey, 1},
+                   {TowerManager::TierKey(0), 3},
+                   {TowerManager::SlotKey(0), g0},
+                   {Powerups::PowerupManager::CountKey, 5},
+                   {Powerups::PowerupManager::TypeKey(0), kFreeze},
+                   {Powerups::PowerupManager::SlotKey(0), g0},
+                   {Powerups::PowerupManager::TypeKey(1), 4},  // Deflect is no board powerup
+                   {Powerups::PowerupManager::SlotKey(1), 1},
+                   {Powerups::PowerupManager::TypeKey(2), kPoison},
+                   {Powerups::PowerupManager::SlotKey(2), 999},
+                   {Powerups::PowerupManager::TypeKey(3), kArea},
+                   {Powerups::PowerupManager::SlotKey(3), 2},
+                   {Powerups::PowerupManager::TypeKey(4), kPoison},
+                   {Powerups::PowerupManager::SlotKey(4), g1},
+                   {Powerups::PowerupManager::WaveKey, 6},
+                   {Powerups::PowerupManager::FirstPowerupKey, 1}});
     game.Step(30);
     ASSERT_EQ(Roster().ActivePowerups().size(), 3u);
     TowerController& tower = *game.Slots().GetController(g0)->Tower();

@@ -7,6 +7,7 @@
 #include "game/Powerups/PowerupAnimator.h"
 #include "game/Powerups/PowerupController.h"
 #include "game/Powerups/PowerupSettings.h"
+#include "game/Slot/SlotController.h"
 #include "game/Tower/TowerController.h"
 #include "game/Tower/TowerSettings.h"
 #include "game/Tower/TowerShooting.h"
@@ -65,7 +66,7 @@ TEST(SlotControllerTest, AChangeOfStateIsSavedAnnouncedAndSetsTheLockedDepthByTy
         const int before = announced;
         slot.ChangeState(c.state);
         EXPECT_EQ(slot.State(), c.state);
-        EXPECT_EQ(f.Saved("Slot" + std::to_string(c.id)), static_cast<int>(c.state));
+        EXPECT_EQ(f.Saved(SlotController::SaveKey(c.id)), static_cast<int>(c.state));
         EXPECT_EQ(slot.GetTransform().LocalPosition().z, c.depth);
         EXPECT_EQ(announced, before + 1);
     }
@@ -74,8 +75,8 @@ TEST(SlotControllerTest, AChangeOfStateIsSavedAnnouncedAndSetsTheLockedDepthByTy
 TEST(SlotControllerTest, StartsAtTheDepthAndInTheLookOfItsState) {
     SlotFixture f;
     // Saved states that differ from the board's: a hidden plot bought, a free slot for sale.
-    f.Save("Slot" + std::to_string(f.GroundId(2)), static_cast<int>(SlotState::Free));
-    f.Save("Slot" + std::to_string(f.GroundId(0)), static_cast<int>(SlotState::Locked));
+    f.Save(SlotController::SaveKey(f.GroundId(2)), static_cast<int>(SlotState::Free));
+    f.Save(SlotController::SaveKey(f.GroundId(0)), static_cast<int>(SlotState::Locked));
     f.StartAndRun();
     SlotController& bought = f.Slot(f.GroundId(2));
     SlotController& forSale = f.Slot(f.GroundId(0));
@@ -116,7 +117,7 @@ TEST(SlotControllerTest, ShowUnlockAndHideMoveTheSlotOnAtTheirAnimationsEnds) {
     SlotFixture f;
     f.StartAndRun();
     SlotController& slot = f.Slot(f.GroundId(2));
-    const std::string key = "Slot" + std::to_string(slot.ID());
+    const std::string key = SlotController::SaveKey(slot.ID());
 
     slot.Show();
     EXPECT_TRUE(slot.Object().ActiveSelf());

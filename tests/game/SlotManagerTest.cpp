@@ -5,6 +5,8 @@
 
 #include "SlotFixture.h"
 #include "game/Powerups/PowerupController.h"
+#include "game/Slot/SlotController.h"
+#include "game/Slot/SlotManager.h"
 #include "game/Tools/DecimalText.h"
 
 namespace {
@@ -33,10 +35,11 @@ void Buy(SlotFixture& f, SlotController& plot) {
 
 TEST(SlotManagerTest, NumbersPanelSlotsFirstAndStartsEachFromItsSavedState) {
     SlotFixture f;
-    f.Save("Slot0", static_cast<int>(SlotState::Hidden));
-    f.Save("Slot3", static_cast<int>(SlotState::Free));  // the designers' locked plot, bought
-    f.Save("Slot4", static_cast<int>(SlotState::Locked));
-    f.Save("Slot5", 7);  // no slot state: the designers' state stands
+    f.Save(SlotController::SaveKey(0), static_cast<int>(SlotState::Hidden));
+    f.Save(SlotController::SaveKey(3),
+           static_cast<int>(SlotState::Free));  // the designers' locked plot, bought
+    f.Save(SlotController::SaveKey(4), static_cast<int>(SlotState::Locked));
+    f.Save(SlotController::SaveKey(5), 7);  // no slot state: the designers' state stands
     SlotManager& manager = f.Start();
 
     ASSERT_EQ(manager.SlotCount(), 6);
@@ -62,7 +65,7 @@ TEST(SlotManagerTest, NumbersPanelSlotsFirstAndStartsEachFromItsSavedState) {
 // must not stay taken by nothing when its content is not restored.
 TEST(SlotManagerTest, ASlotSavedAsOccupiedStartsFreeAndActive) {
     SlotFixture f;
-    f.Save("Slot0", static_cast<int>(SlotState::Occupied));
+    f.Save(SlotController::SaveKey(0), static_cast<int>(SlotState::Occupied));
     f.StartAndRun();
     EXPECT_EQ(f.Slot(0).State(), SlotState::Free);
     EXPECT_TRUE(Contains(f.manager->ActiveSlots(), &f.Slot(0)));
@@ -72,8 +75,8 @@ TEST(SlotManagerTest, ASlotSavedAsOccupiedStartsFreeAndActive) {
 TEST(SlotManagerTest, UnlockAllSlotsOpensTheWholeBoardAndRevealsNothingAfterAPurchase) {
     SlotFixture f;
     f.unlockAllSlots = true;
-    f.Save("Slot1", static_cast<int>(SlotState::Hidden));
-    f.Save("CurrentLockedIndex", 0);
+    f.Save(SlotController::SaveKey(1), static_cast<int>(SlotState::Hidden));
+    f.Save(SlotManager::CurrentLockedIndexKey, 0);
     SlotManager& manager = f.StartAndRun();
     for (int id = 0; id < manager.SlotCount(); ++id) {
         EXPECT_EQ(f.Slot(id).State(), SlotState::Free) << id;
@@ -166,7 +169,7 @@ TEST(SlotManagerTest, TheSavedPriceShowsRoundedToAMultipleOfFive) {
         SCOPED_TRACE(c.saved != nullptr ? c.saved : "nothing saved");
         SlotFixture f;
         if (c.saved != nullptr) {
-            f.runtime.Prefs().SetString("SlotPrice", c.saved);
+            f.runtime.Prefs().SetString(SlotManager::SlotPriceKey, c.saved);
         }
         std::vector<double> announced;
         engine::ScopedConnection price =
@@ -181,7 +184,7 @@ TEST(SlotManagerTest, ADamagedSavedPriceFallsBackToTheBasePrice) {
     for (const char* saved : {"12,5", "-40", "abc"}) {
         SCOPED_TRACE(saved);
         SlotFixture f;
-        f.runtime.Prefs().SetString("SlotPrice", saved);
+        f.runtime.Prefs().SetString(SlotManager::SlotPriceKey, saved);
         f.StartAndRun();
         EXPECT_EQ(f.manager->SlotPrice(), 100.0);
         EXPECT_EQ(f.runtime.GetLog().Lines().size(), 1u);
@@ -207,25 +210,25 @@ TEST(SlotManagerTest, BuyingAPlotUnlocksItRevealsTheNextAndRaisesThePrice) {
     EXPECT_TRUE(Contains(f.manager->ActiveSlots(), &plot));
     EXPECT_EQ(plot.State(), SlotState::Locked);
     EXPECT_EQ(f.manager->SlotPrice(), 150.0);
-    EXPECT_EQ(f.runtime.Prefs().GetString("SlotPrice"), "150");
+    EXPECT_EQ(f.runtime.Prefs().GetString(SlotManager::SlotPriceKey), "150");
 
     f.runtime.GetTime().SetTimeScale(0.0f);
     f.RunSeconds(0.5f);
     EXPECT_EQ(plot.State(), SlotState::Free);
-    EXPECT_EQ(f.Saved("Slot" + std::to_string(plot.ID())), static_cast<int>(SlotState::Free));
+    EXPECT_EQ(f.Saved(SlotController::SaveKey(plot.ID())), static_cast<int>(SlotState::Free));
     EXPECT_EQ(f.manager->FreeTowerSlotCount(), 4);
     EXPECT_FALSE(next.Object().ActiveSelf());
 
     f.RunSeconds(0.6f);
     EXPECT_EQ(next.State(), SlotState::Locked);
     EXPECT_TRUE(next.Object().ActiveSelf());
-    EXPECT_EQ(f.Saved("CurrentLockedIndex"), 1);
+    EXPECT_EQ(f.Saved(SlotManager::CurrentLockedIndexKey), 1);
     EXPECT_FALSE(Contains(f.manager->ActiveSlots(), &next));
 
     // The second purchase multiplies the unrounded price by the multiplier at one reveal.
     Buy(f, next);
     EXPECT_EQ(f.money->ExactValue(), 750.0);
-    EXPECT_EQ(f.runtime.Prefs().GetString("SlotPrice"), "300");
+    EXPECT_EQ(f.runtime.Prefs().GetString(SlotManager::SlotPriceKey), "300");
     EXPECT_EQ(f.manager->SlotPrice(), 300.0);
 }
 
@@ -248,7 +251,7 @@ TEST(SlotManagerTest, APurchaseChargesOnlyForAPlotStillForSale) {
     f.RunSeconds(2.0f);
     EXPECT_EQ(f.money->ExactValue(), 900.0);
     EXPECT_EQ(f.manager->SlotPrice(), 150.0);
-    EXPECT_EQ(f.Saved("CurrentLockedIndex"), 1);
+    EXPECT_EQ(f.Saved(SlotManager::CurrentLockedIndexKey), 1);
     EXPECT_EQ(f.Slot(f.GroundId(3)).State(), SlotState::Hidden);
 }
 
@@ -265,12 +268,12 @@ TEST(SlotManagerTest, TwoPurchasesWithinTheWaitRevealTwoPlotsAndNeverRunPastTheS
     Buy(f, f.Slot(f.GroundId(2)));
     f.RunSeconds(1.5f);
     EXPECT_EQ(f.Slot(f.GroundId(3)).State(), SlotState::Locked);
-    EXPECT_EQ(f.Saved("CurrentLockedIndex"), 1);
+    EXPECT_EQ(f.Saved(SlotManager::CurrentLockedIndexKey), 1);
     for (int g = 0; g < 3; ++g) {
         EXPECT_EQ(f.Slot(f.GroundId(g)).State(), SlotState::Free) << g;
     }
     // 100 × 1.5 × 2 × 2: the first purchase claimed the only plot.
-    EXPECT_EQ(f.runtime.Prefs().GetString("SlotPrice"), "600");
+    EXPECT_EQ(f.runtime.Prefs().GetString(SlotManager::SlotPriceKey), "600");
 }
 
 TEST(SlotManagerTest, TwoQuickPurchasesRevealDifferentPlots) {
@@ -282,23 +285,23 @@ TEST(SlotManagerTest, TwoQuickPurchasesRevealDifferentPlots) {
     f.RunSeconds(1.5f);
     EXPECT_EQ(f.Slot(f.GroundId(2)).State(), SlotState::Locked);
     EXPECT_EQ(f.Slot(f.GroundId(3)).State(), SlotState::Locked);
-    EXPECT_EQ(f.Saved("CurrentLockedIndex"), 2);
+    EXPECT_EQ(f.Saved(SlotManager::CurrentLockedIndexKey), 2);
     // Each purchase is priced as if the one before had revealed its plot already.
-    EXPECT_EQ(f.runtime.Prefs().GetString("SlotPrice"), "300");
+    EXPECT_EQ(f.runtime.Prefs().GetString(SlotManager::SlotPriceKey), "300");
 }
 
 // A game that ends during the wait has claimed the plot; the next start reveals it.
 TEST(SlotManagerTest, APlotClaimedBeforeTheGameEndedShowsAtTheNextStart) {
     SlotFixture f;
-    f.Save("CurrentLockedIndex", 1);
-    f.Save("Slot" + std::to_string(f.GroundId(3)), static_cast<int>(SlotState::Locked));
+    f.Save(SlotManager::CurrentLockedIndexKey, 1);
+    f.Save(SlotController::SaveKey(f.GroundId(3)), static_cast<int>(SlotState::Locked));
     f.sequence = {2, 3};
     f.StartAndRun();
     EXPECT_EQ(f.Slot(f.GroundId(2)).State(), SlotState::Locked);
     EXPECT_TRUE(f.Slot(f.GroundId(2)).Object().ActiveSelf());
     f.RunSeconds(1.0f);
     EXPECT_EQ(f.Slot(f.GroundId(2)).State(), SlotState::Locked);
-    EXPECT_EQ(f.Saved("Slot" + std::to_string(f.GroundId(2))), static_cast<int>(SlotState::Locked));
+    EXPECT_EQ(f.Saved(SlotController::SaveKey(f.GroundId(2))), static_cast<int>(SlotState::Locked));
 }
 
 TEST(SlotManagerTest, TheOnboardingSwitchesReachActiveSlotsForDragsAndEverySlotForTaps) {

@@ -84,10 +84,10 @@ public:
             runtime.Audio().LoadContent(std::string(TIERFALL_CONTENT_DIR) + "/sounds/sounds.json"),
             "");
         engine::PreferenceStore& prefs = runtime.Prefs();
-        prefs.SetInt("TowerCount", static_cast<int>(towers.size()));
+        prefs.SetInt(TowerManager::CountKey, static_cast<int>(towers.size()));
         for (size_t i = 0; i < towers.size(); ++i) {
-            prefs.SetInt("TowerTier" + std::to_string(i), towers[i].tier);
-            prefs.SetInt("TowerSlot" + std::to_string(i), towers[i].slot);
+            prefs.SetInt(TowerManager::TierKey(i), towers[i].tier);
+            prefs.SetInt(TowerManager::SlotKey(i), towers[i].slot);
         }
         PastOnboarding::Mark(runtime.Prefs());
         SceneBuilder(runtime, shared.content, shared.sprites).BuildGameScene();
@@ -305,7 +305,8 @@ TEST(TowerDragTest, ReleasedOverAnotherSlotItMovesSwapsMergesOrGoesBackByTierAnd
         for (TowerController* tower : game.Towers().ActiveTowers()) {
             game.ExpectSettledIn(*tower, tower->Slot()->ID());
         }
-        EXPECT_EQ(game.runtime.Prefs().GetInt("TowerCount"), static_cast<int>(c.board.size()));
+        EXPECT_EQ(game.runtime.Prefs().GetInt(TowerManager::CountKey),
+                  static_cast<int>(c.board.size()));
         // The dragged tower keeps its object through a merge: it is the one in the target slot.
         if (c.held == DragState::Merging) {
             EXPECT_EQ(&game.TowerIn(c.targetSlot), &dragged);
@@ -385,7 +386,7 @@ TEST(TowerDragTest, TheBinTakesATowerOnlyWhileTwoOrMoreStandOnTheBoard) {
         EXPECT_EQ(game.Board(), (std::map<int, int>{{kSlotB, 1}}));
         EXPECT_EQ(game.Slot(kSlotA).State(), SlotState::Free);
         EXPECT_EQ(game.Slot(kSlotA).Tower(), nullptr);
-        EXPECT_EQ(game.runtime.Prefs().GetInt("TowerCount"), 1);
+        EXPECT_EQ(game.runtime.Prefs().GetInt(TowerManager::CountKey), 1);
         EXPECT_EQ(Coins::MoneyManager::Instance()->ExactValue(), money) << "no refund";
         // Unusable at once; the bounce plays out in full before the bin fades away.
         EXPECT_FALSE(game.Bin().Interactable());

@@ -211,11 +211,11 @@ struct TowerFixture : EnemyFixture {
         for (auto [tier, slotID] : saved) {
             SaveTower(index++, tier, slotID);
         }
-        runtime.Prefs().SetInt("TowerCount", index);
+        runtime.Prefs().SetInt(TowerManager::CountKey, index);
     }
     void SaveTower(int index, int tier, int slotID) {
-        runtime.Prefs().SetInt("TowerTier" + std::to_string(index), tier);
-        runtime.Prefs().SetInt("TowerSlot" + std::to_string(index), slotID);
+        runtime.Prefs().SetInt(TowerManager::TierKey(index), tier);
+        runtime.Prefs().SetInt(TowerManager::SlotKey(index), slotID);
     }
     int Saved(const std::string& key) { return runtime.Prefs().GetInt(key, -1); }
 

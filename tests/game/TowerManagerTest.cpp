@@ -9,6 +9,7 @@
 #include "game/Systems/LoadManager.h"
 #include "game/Systems/TimerSettings.h"
 #include "game/Systems/WaveManager.h"
+#include "game/Tower/TowerManager.h"
 
 namespace {
 
@@ -17,9 +18,8 @@ protected:
     TowerController& TowerOn(int slotID) { return *Slot(slotID).Tower(); }
     std::vector<std::pair<int, int>> SavedList() {
         std::vector<std::pair<int, int>> list;
-        for (int i = 0; i < Saved("TowerCount"); ++i) {
-            list.emplace_back(Saved("TowerTier" + std::to_string(i)),
-                              Saved("TowerSlot" + std::to_string(i)));
+        for (int i = 0; i < Saved(TowerManager::CountKey); ++i) {
+            list.emplace_back(Saved(TowerManager::TierKey(i)), Saved(TowerManager::SlotKey(i)));
         }
         return list;
     }
@@ -77,7 +77,7 @@ TEST_F(TowerManagerTest, SavedTowersComeBackOnTheirSlotsAndDamagedEntriesAreLeft
     SaveTowers({{2, Ground(0)}, {1, 99}, {3, Ground(0)}, {1, Ground(2)}, {0, 1}, {3, 0}});
     // Tiers have no top: a tier past the listed ones comes back too.
     SaveTower(6, TowerManager::kListedTiers + 1, Ground(1));
-    runtime.Prefs().SetInt("TowerCount", 7);
+    runtime.Prefs().SetInt(TowerManager::CountKey, 7);
     StartTowers();
     ASSERT_EQ(towers->ActiveTowers().size(), 3u);
     EXPECT_EQ(TowerOn(Ground(1)).Tier(), TowerManager::kListedTiers + 1);
@@ -99,18 +99,18 @@ TEST_F(TowerManagerTest, SavedTowersComeBackOnTheirSlotsAndDamagedEntriesAreLeft
 }
 
 TEST_F(TowerManagerTest, ADamagedHugeTowerCountIsReadOnlyAsFarAsTwiceTheSlots) {
-    runtime.Prefs().SetInt("TowerCount", 1000000);
+    runtime.Prefs().SetInt(TowerManager::CountKey, 1000000);
     StartTowers();
     // No entry is in the store, so none is read as its default (a tier-1 tower on slot 0).
     EXPECT_TRUE(towers->ActiveTowers().empty());
     EXPECT_TRUE(runtime.GetLog().Contains("only the first 10 entries are read"));
     EXPECT_TRUE(runtime.GetLog().Contains("from 0 on that are not in the store"));
     EXPECT_EQ(runtime.GetLog().Lines().size(), 2u);
-    EXPECT_EQ(Saved("TowerCount"), 0);
+    EXPECT_EQ(Saved(TowerManager::CountKey), 0);
 }
 
 TEST_F(TowerManagerTest, MergingMakesTheNextTierAndRaisesTheTiersOnlyPastTheHighest) {
-    runtime.Prefs().SetInt("MaxUnlockedTier", 3);
+    runtime.Prefs().SetInt(TowerManager::MaxUnlockedTierKey, 3);
     SaveTowers({{3, Ground(0)}, {3, Ground(1)}, {1, 0}});
     StartTowers();
     TowerController& primary = TowerOn(Ground(0));
@@ -129,8 +129,8 @@ TEST_F(TowerManagerTest, MergingMakesTheNextTierAndRaisesTheTiersOnlyPastTheHigh
     EXPECT_EQ(counts, std::vector<int>{2});
     EXPECT_EQ(towers->MaxUnlockedTier(), 4);
     EXPECT_EQ(towers->CurrentTier(), 2);
-    EXPECT_EQ(Saved("MaxUnlockedTier"), 4);
-    EXPECT_EQ(Saved("CurrentTier"), 2);
+    EXPECT_EQ(Saved(TowerManager::MaxUnlockedTierKey), 4);
+    EXPECT_EQ(Saved(TowerManager::CurrentTierKey), 2);
     EXPECT_EQ(SavedList(), (List{{4, Ground(0)}, {1, 0}}));
 
     // Two tier-1 towers merging below the highest tier leave the tiers alone.
@@ -153,7 +153,8 @@ TEST_F(TowerManagerTest, ThrowingATowerAwayRewritesTheRestInOrderAndItsObjectIsR
     towers->TrashTower(middle);
     EXPECT_EQ(money->ExactValue(), before) << "no refund";
     EXPECT_EQ(SavedList(), (List{{1, Ground(0)}, {3, 0}}));
-    EXPECT_EQ(runtime.Prefs().GetInt("TowerTier2", -1), 3) << "entries past the count stay";
+    EXPECT_EQ(runtime.Prefs().GetInt(TowerManager::TierKey(2), -1), 3)
+        << "entries past the count stay";
 
     // The pool is first in first out: the thrown tower waits behind the two never used.
     towers->BuyTower();
@@ -164,7 +165,7 @@ TEST_F(TowerManagerTest, ThrowingATowerAwayRewritesTheRestInOrderAndItsObjectIsR
 }
 
 TEST_F(TowerManagerTest, BuyingWithoutBoxesPutsTheCurrentTierIntoTheFreeSlotUntilTheBoardIsFull) {
-    runtime.Prefs().SetInt("CurrentTier", 2);
+    runtime.Prefs().SetInt(TowerManager::CurrentTierKey, 2);
     StartTowers();
     std::vector<TowerController*> added;
     engine::ScopedConnection connection = TowerManager::OnTowerAdded.Subscribe(

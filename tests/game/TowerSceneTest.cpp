@@ -48,10 +48,10 @@ protected:
         // A fresh board opens its first four ground slots (IDs 5 to 8) and the five panel slots.
         const int slots[] = {5, 6, 7, 8, 0, 1};
         engine::PreferenceStore& prefs = runtime_.Prefs();
-        prefs.SetInt("TowerCount", 6);
+        prefs.SetInt(TowerManager::CountKey, 6);
         for (int i = 0; i < 6; ++i) {
-            prefs.SetInt("TowerTier" + std::to_string(i), towerTier + i);
-            prefs.SetInt("TowerSlot" + std::to_string(i), slots[i]);
+            prefs.SetInt(TowerManager::TierKey(i), towerTier + i);
+            prefs.SetInt(TowerManager::SlotKey(i), slots[i]);
         }
         PastOnboarding::Mark(runtime_.Prefs());
         SceneBuilder(runtime_, *content_, sprites_).BuildGameScene();

@@ -13,6 +13,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "game/Enemy/EnemyManager.h"
 #include "game/Enemy/EnemyStats.h"
+#include "game/Powerups/PowerupManager.h"
 #include "game/Scene/GameContent.h"
 #include "game/Scene/SceneBuilder.h"
 #include "game/Systems/PathManager.h"
@@ -53,19 +54,19 @@ public:
             content.money.poolSize *= poolScale;
         }
         engine::PreferenceStore& prefs = runtime_.Prefs();
-        prefs.SetInt("TowerCount", static_cast<int>(towers.size()));
+        prefs.SetInt(TowerManager::CountKey, static_cast<int>(towers.size()));
         for (size_t i = 0; i < towers.size(); ++i) {
-            prefs.SetInt("TowerTier" + std::to_string(i), towers[i].tier);
-            prefs.SetInt("TowerSlot" + std::to_string(i), towers[i].slot);
+            prefs.SetInt(TowerManager::TierKey(i), towers[i].tier);
+            prefs.SetInt(TowerManager::SlotKey(i), towers[i].slot);
         }
         if (!powerups.empty()) {
             content.powerupBalance.powerupList.assign(powerups.size(),
                                                       {1000, Powerups::PowerupType::Poison});
         }
-        prefs.SetInt("PowerupCount", static_cast<int>(powerups.size()));
+        prefs.SetInt(Powerups::PowerupManager::CountKey, static_cast<int>(powerups.size()));
         for (size_t i = 0; i < powerups.size(); ++i) {
-            prefs.SetInt("PowerupType" + std::to_string(i), powerups[i].type);
-            prefs.SetInt("PowerupSlot" + std::to_string(i), powerups[i].slot);
+            prefs.SetInt(Powerups::PowerupManager::TypeKey(i), powerups[i].type);
+            prefs.SetInt(Powerups::PowerupManager::SlotKey(i), powerups[i].slot);
         }
         PastOnboarding::Mark(runtime_.Prefs());
         SceneBuilder(runtime_, shipped_.Content(), shipped_.Sprites()).BuildGameScene();

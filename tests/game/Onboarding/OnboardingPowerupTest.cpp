@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Drops/DropType.h"
+#include "game/Tower/TowerManager.h"
 #include "tests/game/Onboarding/OnboardingGame.h"
 #include "tests/support/TempDir.h"
 
@@ -21,9 +22,9 @@ void SaveBeforeTheFirstPowerup(engine::PreferenceStore& prefs) {
     prefs.SetInt(OnboardingManager::SaveKey, 1);
     prefs.SetInt("Wave", 4);
     prefs.SetInt("MaxReachedWave", 4);
-    prefs.SetInt("TowerCount", 1);
-    prefs.SetInt("TowerTier0", 2);
-    prefs.SetInt("TowerSlot0", kTargetSlot);
+    prefs.SetInt(TowerManager::CountKey, 1);
+    prefs.SetInt(TowerManager::TierKey(0), 2);
+    prefs.SetInt(TowerManager::SlotKey(0), kTargetSlot);
     prefs.SetString("Money", "1000");
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/Slot/SlotState.h"
 #include "game/Systems/WaveManager.h"
+#include "game/Tower/TowerManager.h"
 #include "game/UI/Trash.h"
 #include "tests/game/Onboarding/OnboardingGame.h"
 #include "tests/support/TempDir.h"
@@ -224,13 +225,13 @@ TEST(OnboardingRestartTest, APlayLeftUnfinishedStartsOverOnEmptyData) {
         ASSERT_TRUE(game.StepUntilStep(4));
         game.TapBox(*game.TheBox());
         ASSERT_TRUE(game.StepUntilStep(6));
-        EXPECT_EQ(game.Prefs().GetInt("TowerCount"), 1);
+        EXPECT_EQ(game.Prefs().GetInt(TowerManager::CountKey), 1);
     }
     OnboardingGame again(OnboardingGame::LoadContent(), save);
     again.Step(2);
     EXPECT_TRUE(OnboardingManager::IsActive());
     EXPECT_TRUE(again.Towers().ActiveTowers().empty());
-    EXPECT_EQ(again.Prefs().GetInt("TowerCount"), 0);
+    EXPECT_EQ(again.Prefs().GetInt(TowerManager::CountKey), 0);
     EXPECT_TRUE(again.StepUntilGesture(Gesture::Button, 15.0f));
 }
 

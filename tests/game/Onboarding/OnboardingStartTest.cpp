@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "engine/scene/SceneObject.h"
+#include "game/Slot/SlotController.h"
 #include "game/Slot/SlotState.h"
 #include "tests/game/Onboarding/OnboardingGame.h"
 #include "tests/support/TempDir.h"
@@ -80,7 +81,7 @@ TEST(OnboardingStartTest, APlotLeftHiddenByAnUnfinishedHandOverIsShownAgain) {
                         [](engine::PreferenceStore& prefs) {
                             prefs.SetInt("BuildCode", 1);
                             prefs.SetInt(OnboardingManager::SaveKey, 1);
-                            prefs.SetInt("Slot" + std::to_string(kLockedSlot),
+                            prefs.SetInt(SlotController::SaveKey(kLockedSlot),
                                          static_cast<int>(SlotState::Hidden));
                         });
     EXPECT_TRUE(
