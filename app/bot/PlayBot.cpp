@@ -1,8 +1,11 @@
 #include "app/bot/PlayBot.h"
 
+#include <array>
+
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Coins/MoneyManager.h"
 #include "game/Drops/DropController.h"
 #include "game/Drops/DropManager.h"
@@ -20,6 +23,7 @@
 #include "game/UI/Buttons/BuyPlotButton.h"
 #include "game/UI/Buttons/BuyTowerButton.h"
 #include "game/UI/Buttons/PressableButton.h"
+#include "game/UI/Buttons/SettingsButton.h"
 #include "game/UI/Starter/WaveStarter.h"
 #include "game/UI/UIManager.h"
 #include "game/UI/Views/BuyPlotView.h"
@@ -159,10 +163,30 @@ bool PlayBot::OpenABox() {
             continue;
         }
         const engine::Collider2D* collider = drop->GetParts().touchCollider;
-        Tap(WorldOf(collider != nullptr ? collider->GetTransform() : drop->GetTransform()));
+        const engine::Vector2 point =
+            WorldOf(collider != nullptr ? collider->GetTransform() : drop->GetTransform());
+        // A box under the HUD's gear is left for later: the tap would open the settings, which
+        // hold the game until a player closes them.
+        if (OverTheSettingsButton(point)) {
+            continue;
+        }
+        Tap(point);
         return true;
     }
     return false;
+}
+
+bool PlayBot::OverTheSettingsButton(engine::Vector2 world) {
+    UIManager* ui = UIManager::Instance();
+    UI::Buttons::SettingsButton* gear = ui != nullptr ? ui->GetSettingsButton() : nullptr;
+    const auto* rect =
+        gear != nullptr ? gear->Object().GetComponent<engine::RectTransform>() : nullptr;
+    if (rect == nullptr) {
+        return false;
+    }
+    const std::array<engine::Vector3, 4> corners = rect->WorldCorners();
+    return world.x >= corners[0].x && world.x <= corners[2].x && world.y >= corners[0].y &&
+           world.y <= corners[2].y;
 }
 
 bool PlayBot::MergeTwoTowers() {

@@ -62,6 +62,8 @@ private:
     void Tap(engine::Vector2 world);
     void Drag(engine::Vector2 from, engine::Vector2 to);
     static engine::Vector2 WorldOf(const engine::Transform& transform);
+    // Whether a tap there would land on the HUD's settings button.
+    static bool OverTheSettingsButton(engine::Vector2 world);
     static bool IsSettled(const TowerController& tower);
 
     engine::Runtime& runtime_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
+#include "engine/input/PointerEventData.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -100,6 +101,14 @@ void Slider::SetValueFromScreenPoint(Vector2 screen) {
         return;
     }
     SetNormalizedValue((local.x - rect.x) / rect.width);
+}
+
+void Slider::OnPointerDown(const PointerEventData& data) {
+    SetValueFromScreenPoint(data.position);
+}
+
+void Slider::OnDrag(const PointerEventData& data) {
+    SetValueFromScreenPoint(data.position);
 }
 
 }  // namespace engine

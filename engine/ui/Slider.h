@@ -1,10 +1,13 @@
 // A horizontal slider: a value between a minimum and a maximum, shown by a fill rectangle that
 // stretches from the left of its area to the value and a handle that stands at it. Setting the
 // value (in code or by the finger) clamps it and tells the listeners when it changed.
-// The input system hands pointer positions to SetValueFromScreenPoint.
+// A press on the slider's area jumps the value to the finger, and a drag begun on it follows the
+// finger, as a phone's sliders do.
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/input/IDragHandler.h"
+#include "engine/input/IPointerDownHandler.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 
@@ -12,7 +15,7 @@ namespace engine {
 
 class RectTransform;
 
-class Slider : public Component {
+class Slider : public Component, public IPointerDownHandler, public IDragHandler {
 public:
     float MinValue() const { return minValue_; }
     float MaxValue() const { return maxValue_; }
@@ -39,6 +42,9 @@ public:
     // the fill's parent, else the slider's own rectangle). Ignored while not interactable, here
     // or through an alpha group.
     void SetValueFromScreenPoint(Vector2 screen);
+
+    void OnPointerDown(const PointerEventData& data) override;
+    void OnDrag(const PointerEventData& data) override;
 
     // Raised with the new value when SetValue (or the finger) changes it.
     Event<float> OnValueChanged;

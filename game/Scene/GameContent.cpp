@@ -61,6 +61,8 @@ engine::Result<GameContent> GameContent::Load(const std::filesystem::path& direc
     ASSIGN_OR_RETURN(content.slotSettings, SlotSettings::Load(directory, content.sounds));
     ASSIGN_OR_RETURN(content.buyPlotView,
                      BuyPlotViewBuilder::Layout::Load(directory, content.sounds));
+    ASSIGN_OR_RETURN(content.settingsView,
+                     SettingsViewBuilder::Layout::Load(directory, content.sounds));
 
     ASSIGN_OR_RETURN(content.balance, BalanceSettings::Load(directory));
     ASSIGN_OR_RETURN(content.money, Coins::MoneySettings::Load(directory, content.sounds));

@@ -36,6 +36,7 @@
 #include "game/UI/Starter/WaveStarterSettings.h"
 #include "game/UI/TrashSettings.h"
 #include "game/UI/Views/BuyPlotViewBuilder.h"
+#include "game/UI/Views/SettingsViewBuilder.h"
 
 // The sounds the wave banners play as they open; null plays none.
 struct WaveBannerSounds {
@@ -64,6 +65,7 @@ struct GameContent {
     TrashSettings trash;
     SlotSettings slotSettings;
     BuyPlotViewBuilder::Layout buyPlotView;
+    SettingsViewBuilder::Layout settingsView;
     BalanceSettings balance;
     Coins::MoneySettings money;
     // Shared by every pressable button of the game.

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
@@ -56,6 +57,8 @@
 #include "game/UI/UIManager.h"
 #include "game/UI/Views/BuyPlotView.h"
 #include "game/UI/Views/BuyPlotViewBuilder.h"
+#include "game/UI/Views/SettingsView.h"
+#include "game/UI/Views/SettingsViewBuilder.h"
 #include "game/UI/Views/ViewManager.h"
 #include "game/UI/Views/WaveBanner.h"
 
@@ -212,6 +215,15 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
     if (BuyPlotView* buyPlot = BuyPlotViewBuilder::FindView(canvasObject)) {
         BuyPlotViewBuilder(content_.buyPlotView, content_.buttons, sprites_).Build(*buyPlot);
     }
+    // The settings view's volume rows, language row and buttons, and the HUD's gear that opens
+    // it.
+    const SettingsViewBuilder settingsView(content_.settingsView, content_.buttons, sprites_);
+    if (SettingsView* settings = SettingsViewBuilder::FindView(canvasObject)) {
+        settingsView.Build(*settings, runtime_.Audio().Mixer());
+    }
+    if (engine::SceneObject* gear = canvasObject.Find("Settings Button")) {
+        settingsView.BuildSettingsButton(*gear);
+    }
     // The panel's bin picture becomes the bin that towers are thrown into; the UIManager
     // initializes it, the onboarding switches it on and off.
     if (engine::SceneObject* bin = canvasObject.Find("Bin")) {
@@ -254,6 +266,10 @@ const std::map<std::string, SceneBuilder::ManagerFactory, std::less<>>& SceneBui
              if (canvas != nullptr) {
                  ui.SetBuyTowerButton(UI::Buttons::BuyTowerButtonBuilder::Find(*canvas));
                  ui.SetRewardController(Systems::Reward::RewardBuilder::Find(*canvas));
+                 ui.SetSettingsButton(SettingsViewBuilder::FindSettingsButton(*canvas));
+                 if (SettingsView* settings = SettingsViewBuilder::FindView(*canvas)) {
+                     ui.SetSoundSettings(settings->GetParts().soundSettings);
+                 }
                  if (engine::SceneObject* hud = canvas->Find("HUD")) {
                      ui.SetTestComponents(
                          TestToolsBuilder(builder.content_.views, builder.content_.buttons)

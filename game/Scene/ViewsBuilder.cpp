@@ -75,12 +75,9 @@ void ViewsBuilder::WireButtons(ViewScript& view) {
         }
     };
     switch (view.Type()) {
-        case ViewType::Settings: {
-            auto& settings = static_cast<SettingsView&>(view);
-            onTap("Close Button", [&settings] { settings.Close(); });
-            onTap("Tutorial Button", [&settings] { settings.OpenTutorial(); });
+        case ViewType::Settings:
+            // Its controls are pressable buttons and sliders (SettingsViewBuilder).
             break;
-        }
         case ViewType::BuyPlot:
             // Its close and purchase buttons are pressable buttons (BuyPlotViewBuilder).
             break;

@@ -7,6 +7,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/UI/Settings/LanguageSelector.h"
 
 void LoadingScreen::Start() {
     ChooseLanguage();
@@ -20,15 +21,9 @@ void LoadingScreen::ChooseLanguage() {
     if (languages.empty()) {
         return;
     }
-    auto current = std::find(languages.begin(), languages.end(), texts.CurrentLanguage());
-    const int currentIndex =
-        current == languages.end() ? 0 : static_cast<int>(current - languages.begin());
-    int index = runtime.Prefs().GetInt(LanguageKey, currentIndex);
-    // A saved index from a build with more languages, or a damaged one, falls back to the first
-    // language rather than failing the start.
-    if (index < 0 || index >= static_cast<int>(languages.size())) {
-        index = 0;
-    }
+    // The settings' language row owns the saved index and reads it the same way.
+    const int index =
+        UI::Settings::LanguageSelector::SavedIndex(languages, texts.CurrentLanguage());
     texts.SetCurrentLanguage(languages[static_cast<size_t>(index)]);
 }
 

@@ -16,7 +16,6 @@ class LoadingScreen : public engine::Component {
 public:
     static constexpr int LoadingSceneIndex = 0;
     static constexpr int GameSceneIndex = 1;
-    static constexpr const char* LanguageKey = "Language";
 
     LoadingScreen(engine::Image* progressBar, engine::CanvasGroup* canvasGroup,
                   LoadingScreenSettings settings)

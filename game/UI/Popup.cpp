@@ -11,6 +11,11 @@ const int32_t Popup::HideAnimation = engine::Animator::StringToHash("Hide");
 
 Popup::Popup(float duration, engine::Animator& animator, ShadowText& text)
     : duration_(duration), animator_(animator), text_(text) {
+    languageChanged_ = engine::Runtime::Current().Texts().OnLanguageChanged.Subscribe([this] {
+        if (message_) {
+            SetMessage(*message_);
+        }
+    });
     animator_.SetClipEndHandler([this](const engine::AnimationState& state) {
         if (state.hash == HideAnimation) {
             OnHideAnimationFinished();
@@ -38,6 +43,7 @@ void Popup::Show(Type popupType) {
 
 void Popup::SetMessage(Type popupType) {
     engine::Localization& texts = engine::Runtime::Current().Texts();
+    message_ = popupType;
     switch (popupType) {
         case Type::NotEnoughCoins:
             text_.Set(texts.Text("NOT ENOUGH COINS"));

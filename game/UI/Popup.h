@@ -1,11 +1,13 @@
 // A short message over the interface that the board is full or that the coins do not suffice:
 // it rises in, stays `duration` seconds of unscaled time (so also while the game is paused) and
 // fades out. Shown by the purchase buttons and by drops that cannot open; shown again while
-// showing, it starts over.
+// showing, it starts over. Its message follows a change of language at once.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -45,6 +47,9 @@ private:
     float duration_;
     engine::Animator& animator_;
     ShadowText& text_;
+    // The message last set, which a language change sets again.
+    std::optional<Type> message_;
+    engine::ScopedConnection languageChanged_;
     float timer_ = 0.0f;
     bool isWaiting_ = false;
 };

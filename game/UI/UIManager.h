@@ -1,6 +1,7 @@
 // The HUD manager: holds the parts of the HUD that other systems reach (the popup that explains
 // a refused purchase or a full board) and initializes them at start. Initialized by the boot
-// sequence after the view manager and the managers whose state the HUD shows.
+// sequence after the view manager and the managers whose state the HUD shows; on the first frame
+// it brings the saved volumes back, so they reach the mixer once every manager is up.
 #pragma once
 
 #include <vector>
@@ -14,6 +15,11 @@ class Trash;
 
 namespace UI::Buttons {
 class BuyTowerButton;
+class SettingsButton;
+}  // namespace UI::Buttons
+
+namespace UI::Settings {
+class SoundSettings;
 }
 
 namespace Systems::Reward {
@@ -28,6 +34,7 @@ public:
     static UIManager* Instance() { return instance_; }
 
     void Initialize() override;
+    void Start() override;
 
     // The HUD popup, or nullptr when the scene has none.
     Popup* GetPopup() const { return popup_; }
@@ -39,6 +46,13 @@ public:
     // which initializes it.
     UI::Buttons::BuyTowerButton* GetBuyTowerButton() const { return buyTowerButton_; }
     void SetBuyTowerButton(UI::Buttons::BuyTowerButton* button) { buyTowerButton_ = button; }
+    // The HUD's gear, or nullptr when the scene has none. Set before Initialize, which
+    // initializes it.
+    UI::Buttons::SettingsButton* GetSettingsButton() const { return settingsButton_; }
+    void SetSettingsButton(UI::Buttons::SettingsButton* button) { settingsButton_ = button; }
+    // The settings view's volume rows, or nullptr; their saved volumes load on the first frame.
+    UI::Settings::SoundSettings* GetSoundSettings() const { return soundSettings_; }
+    void SetSoundSettings(UI::Settings::SoundSettings* sound) { soundSettings_ = sound; }
     // The HUD's timed reward, or nullptr when the scene has none. Set before Initialize, which
     // initializes it.
     Systems::Reward::RewardController* GetRewardController() const { return rewardController_; }
@@ -57,6 +71,8 @@ private:
     Popup* popup_;
     Trash* trash_ = nullptr;
     UI::Buttons::BuyTowerButton* buyTowerButton_ = nullptr;
+    UI::Buttons::SettingsButton* settingsButton_ = nullptr;
+    UI::Settings::SoundSettings* soundSettings_ = nullptr;
     Systems::Reward::RewardController* rewardController_ = nullptr;
     std::vector<ITestComponent*> testComponents_;
 };

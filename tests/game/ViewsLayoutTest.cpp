@@ -241,6 +241,7 @@ TEST(ViewsLayoutTest, TheButtonsOfTheViewsCloseAndSwitchThemWhenTapped) {
     game.manager->Open(ViewType::Settings);
     game.Run(0.5f);
     game.Tap(ViewType::Settings, "Tutorial Button");
+    game.Run(kFrame);
     EXPECT_EQ(game.Open(), game.View(ViewType::Tutorial));
     game.Run(0.5f);
     game.Tap(ViewType::Tutorial, "Close Button");
@@ -248,6 +249,7 @@ TEST(ViewsLayoutTest, TheButtonsOfTheViewsCloseAndSwitchThemWhenTapped) {
     EXPECT_EQ(game.runtime.GetTime().TimeScale(), 0.0f);
     game.Run(0.5f);
     game.Tap(ViewType::Settings, "Close Button");
+    game.Run(kFrame);
     EXPECT_EQ(game.Open(), nullptr);
     EXPECT_EQ(game.runtime.GetTime().TimeScale(), 1.0f);
 
@@ -255,7 +257,9 @@ TEST(ViewsLayoutTest, TheButtonsOfTheViewsCloseAndSwitchThemWhenTapped) {
     game.manager->Open(ViewType::Settings);
     game.Run(0.5f);
     game.Tap(ViewType::Settings, "Close Button");
+    game.Run(kFrame);
     game.Tap(ViewType::Settings, "Tutorial Button");
+    game.Run(kFrame);
     EXPECT_EQ(game.Open(), nullptr);
 }
 

@@ -17,11 +17,17 @@ void WaveStartView::LoadView() {
     if (engine::SceneObject* title = Object().Find("Title")) {
         waveText_ = title->GetComponent<ShadowText>();
     }
+    languageChanged_ = engine::Runtime::Current().Texts().OnLanguageChanged.Subscribe([this] {
+        if (waveText_ != nullptr && shownWave_ > 0) {
+            waveText_->Set(WaveTitle(shownWave_));
+        }
+    });
 }
 
 void WaveStartView::UpdateData() {
     if (waveText_ != nullptr && WaveManager::Instance() != nullptr) {
-        waveText_->Set(WaveTitle(WaveManager::Instance()->Wave()));
+        shownWave_ = WaveManager::Instance()->Wave();
+        waveText_->Set(WaveTitle(shownWave_));
     }
 }
 

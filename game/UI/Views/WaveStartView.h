@@ -1,8 +1,9 @@
 // The banner that announces the coming wave before its enemies come: "WAVE" in the player's
 // language and the wave number. Opened by the wave loop, whose spawning starts as it opens; a
-// Passive view, so the back key leaves it alone.
+// Passive view, so the back key leaves it alone. A change of language retitles it at once.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/UI/Views/WaveBanner.h"
 
 class ShadowText;
@@ -24,4 +25,7 @@ protected:
 private:
     // The ribbon's "Title"; null when the layout has none.
     ShadowText* waveText_ = nullptr;
+    // The wave the title shows, 0 before the first.
+    int shownWave_ = 0;
+    engine::ScopedConnection languageChanged_;
 };

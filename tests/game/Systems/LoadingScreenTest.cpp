@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/Systems/LoadingScreen.h"
+#include "game/UI/Settings/LanguageSelector.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST(LoadingScreenTest, ChoosesTheSavedLanguageAndFallsBackToTheFirst) {
             << error;
         runtime.Texts().SetCurrentLanguage("Spanish");
         if (c.saved) {
-            runtime.Prefs().SetInt(LoadingScreen::LanguageKey, *c.saved);
+            runtime.Prefs().SetInt(UI::Settings::LanguageSelector::LanguageKey, *c.saved);
         }
         LoadingScreen::ChooseLanguage();
         EXPECT_EQ(runtime.Texts().CurrentLanguage(), c.expected)
