@@ -2,6 +2,7 @@
 #include "app/cli/BalanceCommand.h"
 #include "app/cli/GameCommands.h"
 #include "app/cli/SaveCommand.h"
+#include "app/cli/SimulateCommand.h"
 
 // The commands of tierfall. A new command is a class of its own and one line here.
 std::vector<std::unique_ptr<Command>> Commands() {
@@ -11,5 +12,6 @@ std::vector<std::unique_ptr<Command>> Commands() {
     commands.push_back(std::make_unique<ScreenshotCommand>());
     commands.push_back(std::make_unique<BalanceCommand>());
     commands.push_back(std::make_unique<SaveCommand>());
+    commands.push_back(std::make_unique<SimulateCommand>());
     return commands;
 }

@@ -24,5 +24,8 @@ void HeadlessRunner::Run(double seconds) {
             bot_->Step();
         }
         app_.Step(kStep);
+        if (afterFrame_) {
+            afterFrame_();
+        }
     }
 }

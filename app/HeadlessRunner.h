@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include "app/GameApp.h"
@@ -20,10 +21,13 @@ public:
     void Run(double seconds);
     // From now on the local wall clock reads `start` plus the run's real-time seconds.
     void StartWallClockAt(std::chrono::system_clock::time_point start);
+    // Called after every frame (the run's timeline and progress watch the game through it).
+    void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
 
 private:
     GameApp& app_;
     PlayBot* bot_;
     std::optional<std::chrono::system_clock::time_point> clockStart_;
     double clockBase_ = 0.0;
+    std::function<void()> afterFrame_;
 };

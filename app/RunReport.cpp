@@ -141,6 +141,16 @@ std::string RunReport::ToJson() const {
         json["powerups"].push_back({{"type", powerup.type}, {"slot", powerup.slot}});
     }
     json["powerupsPlaced"] = powerupsPlaced;
+    json["timeline"] = nlohmann::ordered_json::array();
+    for (const WaveRecord& wave : timeline) {
+        nlohmann::ordered_json entry = {
+            {"wave", wave.wave},       {"boss", wave.boss},       {"startTime", wave.startTime},
+            {"endTime", wave.endTime}, {"outcome", wave.outcome}, {"money", wave.money},
+            {"towers", wave.towers},   {"topTier", wave.topTier}, {"towerPrice", wave.towerPrice}};
+        entry["crossedBy"] = wave.crossedBy.empty() ? nlohmann::ordered_json(nullptr)
+                                                    : nlohmann::ordered_json(wave.crossedBy);
+        json["timeline"].push_back(std::move(entry));
+    }
     return json.dump(2) + "\n";
 }
 

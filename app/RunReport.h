@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/WaveTimeline.h"
 #include "engine/core/Result.h"
 
 namespace engine {
@@ -72,6 +73,8 @@ struct RunReport {
     };
     std::vector<Powerup> powerups;
     int powerupsPlaced = 0;
+    // Every wave that ended during the run, in order.
+    std::vector<WaveRecord> timeline;
 
     static RunReport Collect(engine::Runtime& runtime, uint64_t seed, bool gameSceneLoaded);
     std::string ToJson() const;

@@ -10,6 +10,7 @@
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "app/RunReport.h"
+#include "app/WaveTimeline.h"
 #include "app/bot/PlayBot.h"
 #include "app/sdl/SdlRenderer.h"
 #include "app/sdl/SpriteLibrary.h"
@@ -85,6 +86,7 @@ void RunCommand::Declare(CLI::App& command) {
     options::Bot(command, bot_);
     options::Clock(command, clock_);
     game_.Declare(command);
+    command.add_flag("--progress", progress_)->group("");
 }
 
 int RunCommand::Run(std::ostream& out, std::ostream& err) {
@@ -101,9 +103,20 @@ int RunCommand::Run(std::ostream& out, std::ostream& err) {
     if (clock_) {
         runner.StartWallClockAt(*clock_);
     }
+    WaveTimeline timeline;
+    double nextProgress = 60.0;
+    runner.SetAfterFrame([&] {
+        timeline.Observe(app.Runtime());
+        const double played = app.Runtime().GetTime().ScaledTime();
+        if (progress_ && played >= nextProgress) {
+            out << "progress " << played << std::endl;
+            nextProgress += 60.0;
+        }
+    });
     app.Start();
     runner.Run(seconds_);
     RunReport report = RunReport::Collect(app.Runtime(), game_.seed, app.GameSceneStarted());
+    report.timeline = timeline.Waves();
     if (!reportPath_.empty()) {
         if (engine::Result<void> written = report.Write(reportPath_); !written.Ok()) {
             return Fail(err, written.Error());

@@ -34,6 +34,9 @@ private:
     double seconds_ = 0.0;
     std::string reportPath_;
     bool bot_ = false;
+    // Developer switch for `tierfall simulate`, left out of the help: a line "progress S" on the
+    // output after each game minute.
+    bool progress_ = false;
     std::optional<std::chrono::system_clock::time_point> clock_;
 };
 

@@ -100,6 +100,10 @@ CLI::Option* OutputFile(CLI::App& command, const std::string& name, std::string&
     return command.add_option(name, path, what)->type_name("FILE")->check(options::Check(Writable));
 }
 
+void Seed(CLI::App& command, uint64_t& seed, const std::string& what) {
+    command.add_option("--seed", seed, what)->type_name("N")->check(Check(SeedText));
+}
+
 void Bot(CLI::App& command, bool& bot) {
     command.add_flag("--bot", bot,
                      "a playing bot buys, opens, places and merges towers and buys plots "
@@ -188,9 +192,7 @@ engine::Result<double> ParseSeconds(const std::string& text) {
 void GameOptions::Declare(CLI::App& command) {
     options::Content(command, contentDir);
     options::SaveDir(command, saveDir);
-    command.add_option("--seed", seed, "seed of the game's random draws (default 1)")
-        ->type_name("N")
-        ->check(options::Check(SeedText));
+    options::Seed(command, seed, "seed of the game's random draws (default 1)");
     command.add_flag("--cheats", cheats, "turn the developer cheats on");
     // An empty group keeps the developer switch out of the help.
     command.add_option("--open-view", openView, "a view to open once the game shows")->group("");

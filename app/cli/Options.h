@@ -33,6 +33,8 @@ void Seconds(CLI::App& command, double& seconds, const std::string& what);
 // runs, so a long run never ends in a place that cannot take its result.
 CLI::Option* OutputFile(CLI::App& command, const std::string& name, std::string& path,
                         const std::string& what);
+// --seed N, a whole number from 0 to the largest 64-bit one.
+void Seed(CLI::App& command, uint64_t& seed, const std::string& what);
 // --bot: the playing bot plays the game.
 void Bot(CLI::App& command, bool& bot);
 // --clock "YYYY-MM-DD HH:MM:SS": where the local wall clock starts; it then advances with the
