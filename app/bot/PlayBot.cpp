@@ -25,6 +25,7 @@
 #include "game/UI/Buttons/PressableButton.h"
 #include "game/UI/Buttons/SettingsButton.h"
 #include "game/UI/Starter/WaveStarter.h"
+#include "game/UI/Trash.h"
 #include "game/UI/UIManager.h"
 #include "game/UI/Views/BuyPlotView.h"
 #include "game/UI/Views/ViewManager.h"
@@ -100,7 +101,32 @@ bool PlayBot::Decide() {
         return BuyAPlot() ||
                (money - TowerManager::Instance()->TowerPrice() >= reserve && BuyATower());
     }
-    return BuyATower() || BuyAPlot();
+    return BuyATower() || BuyAPlot() || BinAWeakTower();
+}
+
+bool PlayBot::BinAWeakTower() {
+    // Only a full board with no plot left to buy is worth a tower: the weakest goes when a bought
+    // one would come stronger and there is money to buy it at once.
+    const SlotManager& slots = *SlotManager::Instance();
+    const TowerManager& towers = *TowerManager::Instance();
+    const UIManager* ui = UIManager::Instance();
+    const Trash* trash = ui != nullptr ? ui->GetTrash() : nullptr;
+    const Coins::MoneyManager* money = Coins::MoneyManager::Instance();
+    if (slots.FreeTowerSlot() != nullptr || LockedPlot() != nullptr || trash == nullptr ||
+        !trash->Interactable() || money == nullptr || money->Value() < towers.TowerPrice()) {
+        return false;
+    }
+    TowerController* weakest = nullptr;
+    for (TowerController* tower : towers.ActiveTowers()) {
+        if (IsSettled(*tower) && (weakest == nullptr || tower->Tier() < weakest->Tier())) {
+            weakest = tower;
+        }
+    }
+    if (weakest == nullptr || weakest->Tier() >= towers.CurrentTier()) {
+        return false;
+    }
+    Drag(WorldOf(weakest->GetTransform()), trash->GetSnapPoint());
+    return true;
 }
 
 bool PlayBot::FollowTheHand(bool& acted) {

@@ -1,7 +1,8 @@
 // A player's finger for headless runs (`tierfall run --bot`): a few times a second it looks at
 // the board and does the one thing a sensible player would do next — collect the timed reward,
 // open a box, merge two towers of the same tier, bring a parked tower onto the playfield, put a
-// powerup under its strongest tower, buy a tower, buy a plot —
+// powerup under its strongest tower, buy a tower, buy a plot, bin its weakest tower when a
+// full board has no plot left —
 // always through the event system at world points, exactly as a finger on the window would.
 // It reads the game's state but never changes it directly, so what it plays is what a player
 // could play, and a run with the same seed plays the same game. While the onboarding leads a
@@ -53,6 +54,8 @@ private:
     bool PowerTheStrongestTower();
     bool BuyATower();
     bool BuyAPlot();
+    // A full board that cannot grow makes room: the weakest tower goes into the bin.
+    bool BinAWeakTower();
     bool AnswerThePlotView();
     // A playfield slot that can take a tower now, or null.
     static SlotController* FreeGroundSlot();
