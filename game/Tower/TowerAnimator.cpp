@@ -13,10 +13,10 @@
 #include "game/Systems/InputManager.h"
 #include "game/Tower/TowerController.h"
 #include "game/Tower/TowerDragger.h"
-#include "game/Tower/TowerLookTint.h"
 #include "game/Tower/TowerManager.h"
 #include "game/Tower/TowerSettings.h"
 #include "game/Tower/TowerTierLabel.h"
+#include "game/Tower/TowerTierMarks.h"
 
 namespace {
 
@@ -53,12 +53,9 @@ void TowerAnimator::Activate(engine::Transform& bodyTransform) {
         label_->Show(controller_->Tier());
         label_->KeepUpright();
     }
-    // Tiers past the last look keep its drawing and turn toward gold.
     const engine::SceneObject* look = bodyTransform.Owner().Parent();
-    const TowerStats* stats = controller_->Stats();
-    if (auto* tint = look != nullptr ? look->GetComponent<TowerLookTint>() : nullptr;
-        tint != nullptr && stats != nullptr) {
-        tint->Apply(stats->tier - (stats->skinID + 1));
+    if (auto* marks = look != nullptr ? look->GetComponent<TowerTierMarks>() : nullptr) {
+        marks->Show(controller_->Tier());
     }
 }
 

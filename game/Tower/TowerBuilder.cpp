@@ -18,7 +18,6 @@
 #include "game/Tower/TowerAnimator.h"
 #include "game/Tower/TowerController.h"
 #include "game/Tower/TowerDragger.h"
-#include "game/Tower/TowerLookTint.h"
 #include "game/Tower/TowerShooting.h"
 #include "game/Tower/TowerTierLabel.h"
 
@@ -65,9 +64,6 @@ TowerController& TowerBuilder::Build(engine::SceneObject& parent, int index) con
 void TowerBuilder::BuildLook(engine::SceneObject& tierParent, const TowerLooks::Look& look) const {
     engine::Runtime& runtime = tierParent.GetRuntime();
     engine::SceneObject& lookObject = runtime.CreateObject(look.name, &tierParent);
-    // Only the steel barrels turn gold past the last look: a multiplied gold would muddy the
-    // body's own colour and darken the plate.
-    std::vector<engine::SpriteRenderer*> tinted;
     auto addSprite = [&](engine::SceneObject& object, const std::string& name, int order) {
         engine::SpriteRenderer* added = nullptr;
         if (const engine::Sprite* sprite = sprites_.Find(name)) {
@@ -76,7 +72,8 @@ void TowerBuilder::BuildLook(engine::SceneObject& tierParent, const TowerLooks::
         }
         return added;
     };
-    addSprite(lookObject, look.plate, kPlateOrder);
+    TowerTierMarks::Parts marks;
+    engine::SpriteRenderer* plate = addSprite(lookObject, look.plate, kPlateOrder);
     engine::SceneObject& body = runtime.CreateObject("Body", &lookObject);
     addSprite(body, look.body, kBodyOrder);
     for (size_t i = 0; i < look.barrels.size(); ++i) {
@@ -87,21 +84,41 @@ void TowerBuilder::BuildLook(engine::SceneObject& tierParent, const TowerLooks::
         runtime.CreateObject("Spawn", &object)
             .GetTransform()
             .SetLocalPosition(ToUnits(barrel.muzzle));
-        if (engine::SpriteRenderer* renderer = addSprite(object, barrel.sprite, kBarrelOrder)) {
-            tinted.push_back(renderer);
+        addSprite(object, barrel.sprite, kBarrelOrder);
+    }
+    engine::SceneObject& label = AddLabel(body, look, marks);
+    // The band frame hugs the plate, whatever the plate's size: the frame picture is drawn for a
+    // plate as wide as itself.
+    engine::SceneObject& frame = runtime.CreateObject("Band Frame", &lookObject);
+    marks.frame = addSprite(frame, looks_.ladder.frame, kFrameOrder);
+    if (marks.frame != nullptr && plate != nullptr) {
+        const float scale = plate->sprite->pixelSize.x / marks.frame->sprite->pixelSize.x;
+        frame.GetTransform().SetLocalScale({scale, scale, 1.0f});
+    }
+    // The pips sit just under the badge.
+    const float badgeHalf = marks.badge != nullptr ? 0.5f * marks.badge->sprite->pixelSize.y : 0.0f;
+    const float pipHeight =
+        -(badgeHalf + TowerTierMarks::kPipSpacing * 0.4f) / engine::Sprite::kReferencePixelsPerUnit;
+    for (int i = 0; i < looks_.ladder.pipsPerBand; ++i) {
+        engine::SceneObject& pip = runtime.CreateObject("Pip", &label);
+        if (engine::SpriteRenderer* renderer = addSprite(pip, looks_.ladder.pip, kPipOrder)) {
+            marks.pips.push_back(renderer);
         }
     }
-    AddLabel(body, look);
-    lookObject.AddComponent<TowerLookTint>(std::move(tinted), looks_.goldTint,
-                                           looks_.goldTintTiers);
+    lookObject
+        .AddComponent<TowerTierMarks>(std::move(marks), looks_.ladder,
+                                      static_cast<int>(looks_.looks.size()), pipHeight)
+        .Show(1);
 }
 
-void TowerBuilder::AddLabel(engine::SceneObject& body, const TowerLooks::Look& look) const {
+engine::SceneObject& TowerBuilder::AddLabel(engine::SceneObject& body, const TowerLooks::Look& look,
+                                            TowerTierMarks::Parts& marks) const {
     engine::Runtime& runtime = body.GetRuntime();
     engine::SceneObject& label = runtime.CreateObject("Tier Label", &body);
     label.GetTransform().SetLocalPosition(ToUnits(look.badgePosition));
     if (const engine::Sprite* badge = sprites_.Find(looks_.badge)) {
-        label.AddComponent<engine::SpriteRenderer>(*badge).sortingOrder = kBadgeOrder;
+        marks.badge = &label.AddComponent<engine::SpriteRenderer>(*badge);
+        marks.badge->sortingOrder = kBadgeOrder;
     }
     // The text on a world canvas of sprite pixels, so the label's sizes read like the art's.
     engine::SceneObject& textObject = runtime.CreateObject("Text", &label);
@@ -115,9 +132,11 @@ void TowerBuilder::AddLabel(engine::SceneObject& body, const TowerLooks::Look& l
     auto& text = textObject.AddComponent<engine::Text>();
     text.fontSize = looks_.labelFontSize;
     text.bold = true;
-    text.shadow = true;
+    // A dark rim keeps the white digits readable on every tier colour of the badge.
+    text.outline = true;
     text.wrap = false;
     label.AddComponent<TowerTierLabel>(text);
+    return label;
 }
 
 TowerManager::TowerTemplate TowerBuilder::Template() const {

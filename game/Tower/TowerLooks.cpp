@@ -16,8 +16,7 @@ engine::Result<TowerLooks> TowerLooks::Load(const std::filesystem::path& file) {
     s.touchLayer = root.ReadInt("touchLayer", {0, ContentLimits::kMaxLayer});
     s.labelFontSize = root.ReadFloat("labelFontSize", {1.0f, ContentLimits::kMaxFontSize});
     s.labelSize = root.ReadVector2("labelSize");
-    s.goldTint = root.ReadColor("goldTint");
-    s.goldTintTiers = root.ReadInt("goldTintTiers", {1, ContentLimits::kMaxWave});
+    s.ladder = TierLadder::Read(root.ReadObject("ladder"));
     for (const engine::ContentObject& entry :
          root.ReadObjectArray("looks", {0, ContentLimits::kMaxListEntries})) {
         Look look;
@@ -47,6 +46,11 @@ std::string TowerLooks::CheckAgainst(const engine::SpriteCatalog& sprites) const
     auto missing = [&](const std::string& name) { return sprites.Find(name) == nullptr; };
     if (missing(badge)) {
         return "TowerLooks: no sprite \"" + badge + "\" for the badge";
+    }
+    for (const std::string* name : {&ladder.frame, &ladder.pip}) {
+        if (missing(*name)) {
+            return "TowerLooks: the ladder names no sprite \"" + *name + "\"";
+        }
     }
     for (const Look& look : looks) {
         for (const std::string* name : {&look.picture, &look.plate, &look.body}) {

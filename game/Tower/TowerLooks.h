@@ -1,7 +1,8 @@
 // How the tower looks are put together (content/settings/TowerLooks.json): for each look, in
 // tier order, its picture (buy button and fitting), base plate, turret body, barrels with their
-// muzzles and the place of the tier badge, in sprite pixels; and the tower's reach, its touch
-// area and the tier label's size. TowerBuilder reads it to build every pooled tower.
+// muzzles and the place of the tier badge, in sprite pixels; the tier ladder over the looks;
+// and the tower's reach, its touch area and the tier label's size. TowerBuilder reads it to build
+// every pooled tower.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "engine/core/Result.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "game/Tower/TierLadder.h"
 
 namespace engine {
 class SpriteCatalog;
@@ -43,9 +45,7 @@ struct TowerLooks {
     // The number's font size and box, in sprite pixels.
     float labelFontSize = 20.0f;
     engine::Vector2 labelSize{40.0f, 30.0f};
-    // Tiers past the last look keep it and turn toward this colour, fully after this many tiers.
-    engine::Color goldTint = engine::Color::White();
-    int goldTintTiers = 5;
+    TierLadder ladder;
 
     static engine::Result<TowerLooks> Load(const std::filesystem::path& file);
     // Empty when every sprite named here is in the catalog, else one line naming the first that

@@ -17,12 +17,12 @@
 #include "game/Tower/TowerAnimator.h"
 #include "game/Tower/TowerBuilder.h"
 #include "game/Tower/TowerController.h"
-#include "game/Tower/TowerLookTint.h"
 #include "game/Tower/TowerLooks.h"
 #include "game/Tower/TowerSettings.h"
 #include "game/Tower/TowerSetup.h"
 #include "game/Tower/TowerStats.h"
 #include "game/Tower/TowerTierLabel.h"
+#include "game/Tower/TowerTierMarks.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/TempDir.h"
 
@@ -97,7 +97,7 @@ TEST_F(TowerBuilderTest, BuildsTheHierarchyTheTowerPartsExpect) {
     ASSERT_EQ(lookObjects.size(), looks.looks.size());
     for (size_t i = 0; i < lookObjects.size(); ++i) {
         SCOPED_TRACE(looks.looks[i].name);
-        EXPECT_NE(lookObjects[i]->GetComponent<TowerLookTint>(), nullptr);
+        EXPECT_NE(lookObjects[i]->GetComponent<TowerTierMarks>(), nullptr);
         const engine::SceneObject& body = *lookObjects[i]->Children().front();
         ASSERT_EQ(body.Children().size(), looks.looks[i].barrels.size() + 1);
         for (size_t b = 0; b < looks.looks[i].barrels.size(); ++b) {
@@ -155,51 +155,45 @@ TEST_F(TowerBuilderTest, ATowerOfAGameWithoutInputStillGrowsAndTurnsAtOnce) {
 
     EXPECT_FLOAT_EQ(tower.BodyTransform()->LocalScale().x, 1.0f);
     EXPECT_NEAR(tower.GetTransform().Rotation().ZDegrees(), 0.0f, 1e-3f);
-    // The activation showed the tier on the badge and tinted the gold tier's barrels.
+    // The activation showed the tier on the badge, in the tier's colour.
     const engine::SceneObject& body = tower.BodyTransform()->Owner();
     EXPECT_EQ(body.Children().back()->GetComponent<TowerTierLabel>()->Label().text, "7");
-    const auto* barrel = body.Children().front()->GetComponent<engine::SpriteRenderer>();
-    EXPECT_EQ(barrel->color, engine::Color::Lerp(engine::Color::White(), looks.goldTint,
-                                                 2.0f / static_cast<float>(looks.goldTintTiers)));
+    const auto* badge = body.Children().back()->GetComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(badge->color, looks.ladder.ColorOf(7));
 }
 
-struct TintCase {
-    int tiersAbove;
-    float share;
-};
+// A tower shown at a tier past the last look draws the band's frame and pips, in the band's
+// colour; shown again at a tier with its own look, both go away.
+TEST_F(TowerBuilderTest, TiersPastTheLastLookShowTheirBandFrameAndPips) {
+    TowerController& tower = Build();
+    tower.Initialize();
+    TowerSetup setup;
+    const int lookCount = static_cast<int>(looks.looks.size());
+    const int tier = lookCount + looks.ladder.pipsPerBand + 2;  // second band, two pips
+    TowerStats stats{tier, &setup, 1.0, 1.0f, lookCount - 1};
+    tower.Activate({}, stats);
 
-std::string Describe(const TintCase& c) {
-    return (c.tiersAbove < 0 ? "tiers below the last look " + std::to_string(-c.tiersAbove)
-                             : "tiers above the last look " + std::to_string(c.tiersAbove));
+    const engine::SceneObject& look = *tower.Object().Find("Tiers")->Children().back();
+    const auto& marks = look.GetComponent<TowerTierMarks>()->GetParts();
+    ASSERT_NE(marks.frame, nullptr);
+    EXPECT_TRUE(marks.frame->enabled);
+    EXPECT_EQ(marks.frame->color, looks.ladder.bands[1].color);
+    ASSERT_EQ(marks.pips.size(), static_cast<size_t>(looks.ladder.pipsPerBand));
+    EXPECT_TRUE(marks.pips[0]->enabled);
+    EXPECT_TRUE(marks.pips[1]->enabled);
+    EXPECT_FALSE(marks.pips[2]->enabled);
+    // Centred under the badge.
+    EXPECT_FLOAT_EQ(marks.pips[0]->GetTransform().LocalPosition().x,
+                    -marks.pips[1]->GetTransform().LocalPosition().x);
+
+    tower.Deactivate();
+    TowerStats own{lookCount, &setup, 1.0, 1.0f, lookCount - 1};
+    tower.Activate({}, own);
+    EXPECT_FALSE(marks.frame->enabled);
+    for (const engine::SpriteRenderer* pip : marks.pips) {
+        EXPECT_FALSE(pip->enabled);
+    }
 }
-void PrintTo(const TintCase& c, std::ostream* os) {
-    *os << Describe(c);
-}
-
-class TowerLookTintTest : public ::testing::TestWithParam<TintCase> {};
-
-// Tiers past the last look turn toward gold step by step and stay gold past the last step.
-TEST_P(TowerLookTintTest, TurnsTowardGoldWithTheTiersAboveTheLook) {
-    engine::Runtime runtime;
-    engine::SceneObject& look = runtime.CreateObject("look");
-    auto& plate = look.AddComponent<engine::SpriteRenderer>();
-    const engine::Color gold{1.0f, 0.8f, 0.2f, 1.0f};
-    auto& tint =
-        look.AddComponent<TowerLookTint>(std::vector<engine::SpriteRenderer*>{&plate}, gold, 5);
-    tint.Apply(3);
-
-    tint.Apply(GetParam().tiersAbove);
-
-    const engine::Color expected =
-        engine::Color::Lerp(engine::Color::White(), gold, GetParam().share);
-    EXPECT_FLOAT_EQ(plate.color.g, expected.g);
-    EXPECT_FLOAT_EQ(plate.color.b, expected.b);
-}
-
-INSTANTIATE_TEST_SUITE_P(Tiers, TowerLookTintTest,
-                         ::testing::Values(TintCase{0, 0.0f}, TintCase{-2, 0.0f}, TintCase{2, 0.4f},
-                                           TintCase{5, 1.0f}, TintCase{9, 1.0f}),
-                         test_support::CaseName());
 
 TEST(TowerLooksTest, AFileWithoutLooksOrWithAnUnknownSpriteIsAContentError) {
     TempDir folder;
@@ -207,8 +201,10 @@ TEST(TowerLooksTest, AFileWithoutLooksOrWithAnUnknownSpriteIsAContentError) {
     auto write = [&](const std::string& text) { std::ofstream(file) << text; };
     const std::string head =
         R"({"badge": "towers/badge", "rangeRadius": 2, "touchRadius": 0.5, "touchLayer": 8,
-            "labelFontSize": 17, "labelSize": [34, 26], "goldTint": "#FFD763",
-            "goldTintTiers": 5, "looks": )";
+            "labelFontSize": 17, "labelSize": [34, 26],
+            "ladder": {"colors": ["#FF0000", "#00FF00"], "bands": [{"name": "Bronze",
+            "color": "#D08A4E"}], "pipsPerBand": 5, "frame": "towers/frame",
+            "pip": "towers/pip"}, "looks": )";
 
     write(head + "[]}");
     auto empty = TowerLooks::Load(file);
@@ -217,13 +213,13 @@ TEST(TowerLooksTest, AFileWithoutLooksOrWithAnUnknownSpriteIsAContentError) {
 
     write(head +
           R"([{"name": "Cannon", "picture": "towers/tower_1", "plate": "towers/plate_1",
-                "body": "towers/body_9", "badgePosition": [0, 0], "barrels": []}]})");
+                "body": "towers/body_99", "badgePosition": [0, 0], "barrels": []}]})");
     auto looks = TowerLooks::Load(file);
     ASSERT_TRUE(looks.Ok()) << looks.Error();
     engine::SpriteCatalog sprites;
     std::string error;
     ASSERT_TRUE(sprites.LoadFolder((kContent / "sprites").string(), &error)) << error;
-    EXPECT_NE(looks.Value().CheckAgainst(sprites).find("towers/body_9"), std::string::npos);
+    EXPECT_NE(looks.Value().CheckAgainst(sprites).find("towers/body_99"), std::string::npos);
 }
 
 }  // namespace
