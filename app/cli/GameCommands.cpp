@@ -12,6 +12,7 @@
 #include "app/RunReport.h"
 #include "app/WaveTimeline.h"
 #include "app/bot/PlayBot.h"
+#include "app/cli/TierStrip.h"
 #include "app/sdl/SdlRenderer.h"
 #include "app/sdl/SpriteLibrary.h"
 #include "app/sdl/TextRenderer.h"
@@ -136,6 +137,10 @@ void ScreenshotCommand::Declare(CLI::App& command) {
     options::OutputFile(command, "--out", outPath_, "the PNG file to write")->required();
     options::Bot(command, bot_);
     options::Clock(command, clock_);
+    command
+        .add_option("--tier-strip", tierStrip_,
+                    "draw towers of tiers 1..N side by side instead of the game (1 to 60)")
+        ->check(CLI::Range(1, 60));
     game_.Declare(command);
 }
 
@@ -174,6 +179,9 @@ int ScreenshotCommand::Run(std::ostream& out, std::ostream& err) {
             }
             app.Start();
             runner.Run(seconds_);
+            if (tierStrip_ > 0) {
+                app::ShowTierStrip(app, tierStrip_);
+            }
             if (!app::RenderFrameToPng(app.Runtime(), sprites, texts, kWidth, kHeight, outPath_,
                                        &error)) {
                 code = Fail(err, error);

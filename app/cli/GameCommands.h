@@ -52,5 +52,7 @@ private:
     double seconds_ = 0.0;
     std::string outPath_;
     bool bot_ = false;
+    // Draw towers of tiers 1..N in rows instead of the game (0: the game).
+    int tierStrip_ = 0;
     std::optional<std::chrono::system_clock::time_point> clock_;
 };

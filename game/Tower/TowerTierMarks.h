@@ -21,7 +21,7 @@ public:
         std::vector<engine::SpriteRenderer*> pips;
     };
     // Pixels between the centres of two pips.
-    static constexpr float kPipSpacing = 15.0f;
+    static constexpr float kPipSpacing = 20.0f;
 
     // `ladder` is shared by every tower and outlives them; `lookCount` is how many looks the
     // tiers climb through before the bands begin.
