@@ -12,6 +12,8 @@
 #include "game/Enemy/EnemyVisuals.h"
 #include "game/Scene/SceneBuilder.h"
 #include "game/Systems/LoadingScreen.h"
+#include "game/UI/Tutorial/PageSwiper.h"
+#include "game/UI/Views/TutorialView.h"
 #include "game/UI/Views/ViewManager.h"
 
 // Loads the game scene a slice per frame: the front end's steps (sprites), then the scene's
@@ -49,6 +51,7 @@ engine::Result<std::unique_ptr<GameApp>> GameApp::Create(const Config& config) {
                 "\" (Settings, BuyPlot, WaveStart, WaveCompleted, WaveFailed, Tutorial)");
         }
     }
+    app->tutorialPage_ = config.tutorialPage;
     if (config.cheats) {
         app->content_.loadManager.cheatsEnabled = true;
     }
@@ -110,6 +113,13 @@ void GameApp::OpenRequestedView() {
     }
     if (ViewManager* views = ViewManager::Instance()) {
         views->Open(*openView_);
+        auto* tutorial = dynamic_cast<TutorialView*>(views->GetView(ViewType::Tutorial));
+        if (*openView_ == ViewType::Tutorial && tutorial != nullptr && tutorial->Swiper()) {
+            // The arrows' own steps, so the row snaps to the page as a player would see it.
+            for (int page = 0; page < tutorialPage_; ++page) {
+                tutorial->Swiper()->SwipeRight();
+            }
+        }
     }
     openView_.reset();
 }

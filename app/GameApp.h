@@ -28,6 +28,8 @@ public:
         bool echoLog = true;
         // Developer switch: the name of a view to open once the loading screen is gone.
         std::string openView;
+        // Developer switch: the tutorial page (from 0) that an opened tutorial view turns to.
+        int tutorialPage = 0;
     };
 
     // Loads the content and opens the saved store; one line when either fails.
@@ -63,4 +65,5 @@ private:
     std::vector<std::function<void()>> loadSteps_;
     bool gameSceneStarted_ = false;
     std::optional<ViewType> openView_;
+    int tutorialPage_ = 0;
 };

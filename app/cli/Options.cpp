@@ -196,6 +196,11 @@ void GameOptions::Declare(CLI::App& command) {
     command.add_flag("--cheats", cheats, "turn the developer cheats on");
     // An empty group keeps the developer switch out of the help.
     command.add_option("--open-view", openView, "a view to open once the game shows")->group("");
+    command
+        .add_option("--tutorial-page", tutorialPage,
+                    "with --open-view Tutorial, the page (from 0) the tutorial turns to")
+        ->check(CLI::Range(0, 99))
+        ->group("");
 }
 
 engine::Result<GameApp::Config> GameOptions::Config() const {
@@ -205,5 +210,6 @@ engine::Result<GameApp::Config> GameOptions::Config() const {
     config.seed = seed;
     config.cheats = cheats;
     config.openView = openView;
+    config.tutorialPage = tutorialPage;
     return engine::Result<GameApp::Config>::Success(std::move(config));
 }

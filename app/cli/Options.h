@@ -67,6 +67,7 @@ struct GameOptions {
     bool cheats = false;
     // Developer switch, left out of the help: a view to open once the game shows (screenshots).
     std::string openView;
+    int tutorialPage = 0;
 
     void Declare(CLI::App& command);
     // The app's configuration, with the content found where the options or the binary say.

@@ -320,6 +320,29 @@ void SdlRenderer::DrawItem(const engine::DrawItem& item, const View& view) {
     if (right > left && bottom > top) {
         pixelsDrawn_ += static_cast<double>(right - left) * static_cast<double>(bottom - top);
     }
+    if (!item.clipped) {
+        DrawWhole(item, view);
+        return;
+    }
+    // A masked element is drawn through the mask's window, within the view.
+    const SDL_FPoint low = view.ToPixels(item.clip.Min());
+    const SDL_FPoint high = view.ToPixels(item.clip.Max());
+    const int clipLeft = std::max(static_cast<int>(std::lround(low.x)), view.rect.x);
+    const int clipTop = std::max(static_cast<int>(std::lround(high.y)), view.rect.y);
+    const int clipRight =
+        std::min(static_cast<int>(std::lround(high.x)), view.rect.x + view.rect.w);
+    const int clipBottom =
+        std::min(static_cast<int>(std::lround(low.y)), view.rect.y + view.rect.h);
+    if (clipRight <= clipLeft || clipBottom <= clipTop) {
+        return;
+    }
+    const SDL_Rect window{clipLeft, clipTop, clipRight - clipLeft, clipBottom - clipTop};
+    SDL_RenderSetClipRect(renderer_, &window);
+    DrawWhole(item, view);
+    SDL_RenderSetClipRect(renderer_, &view.rect);
+}
+
+void SdlRenderer::DrawWhole(const engine::DrawItem& item, const View& view) {
     if (item.kind == engine::DrawItem::Kind::Text) {
         DrawText(item, view);
     } else {

@@ -70,6 +70,8 @@ public:
 private:
     struct View;
     void DrawItem(const engine::DrawItem& item, const View& view);
+    // The item without its mask's clip.
+    void DrawWhole(const engine::DrawItem& item, const View& view);
     void DrawPicture(const engine::DrawItem& item, const View& view);
     void DrawSliced(const engine::DrawItem& item, const View& view, SDL_Texture* texture);
     void DrawRadial(const engine::DrawItem& item, const View& view, SDL_Texture* texture);

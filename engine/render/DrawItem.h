@@ -8,6 +8,7 @@
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
@@ -32,6 +33,9 @@ struct DrawItem {
     bool flipY = false;
     // From a still sprite renderer (SpriteRenderer::still).
     bool still = false;
+    // UI elements under a RectMask are drawn only inside `clip` (world units).
+    bool clipped = false;
+    Rect clip;
 
     // Images.
     Image::Type imageType = Image::Type::Simple;

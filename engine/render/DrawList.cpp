@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -61,6 +62,7 @@ DrawItem GraphicItem(const Graphic& graphic, const RectTransform& rect) {
     item.rotation = t.Rotation().ZDegrees();
     item.color = graphic.color;
     item.color.a *= CanvasGroup::AlphaOf(graphic.Object());
+    item.clipped = RectMask::ClipOf(graphic.Object(), item.clip);
     item.flipX = scale.x < 0.0f;
     item.flipY = scale.y < 0.0f;
     if (graphic.HasRole(ComponentRole::Image)) {

@@ -28,6 +28,7 @@ enum class ComponentRole : uint16_t {
     CanvasGroup = 1 << 6,
     RectTransform = 1 << 7,
     Collider2D = 1 << 8,
+    RectMask = 1 << 9,
 };
 
 class Component {

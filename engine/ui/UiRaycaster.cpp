@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -41,7 +42,8 @@ void UiRaycaster::RaycastAll(Vector2 screenPoint, std::vector<Graphic*>& hits) {
             continue;
         }
         Vector3 world = camera->ScreenToWorldPoint(Vector3{screenPoint});
-        if (target.rect->ContainsWorldPoint(world)) {
+        if (target.rect->ContainsWorldPoint(world) &&
+            RectMask::Reveals(graphic.Object(), world.XY())) {
             hits.push_back(&graphic);
         }
     }

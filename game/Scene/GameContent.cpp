@@ -63,6 +63,8 @@ engine::Result<GameContent> GameContent::Load(const std::filesystem::path& direc
                      BuyPlotViewBuilder::Layout::Load(directory, content.sounds));
     ASSIGN_OR_RETURN(content.settingsView,
                      SettingsViewBuilder::Layout::Load(directory, content.sounds));
+    ASSIGN_OR_RETURN(content.tutorialView,
+                     TutorialViewBuilder::Layout::Load(directory, content.sounds));
 
     ASSIGN_OR_RETURN(content.balance, BalanceSettings::Load(directory));
     ASSIGN_OR_RETURN(content.money, Coins::MoneySettings::Load(directory, content.sounds));

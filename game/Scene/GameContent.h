@@ -37,6 +37,7 @@
 #include "game/UI/TrashSettings.h"
 #include "game/UI/Views/BuyPlotViewBuilder.h"
 #include "game/UI/Views/SettingsViewBuilder.h"
+#include "game/UI/Views/TutorialViewBuilder.h"
 
 // The sounds the wave banners play as they open; null plays none.
 struct WaveBannerSounds {
@@ -66,6 +67,7 @@ struct GameContent {
     SlotSettings slotSettings;
     BuyPlotViewBuilder::Layout buyPlotView;
     SettingsViewBuilder::Layout settingsView;
+    TutorialViewBuilder::Layout tutorialView;
     BalanceSettings balance;
     Coins::MoneySettings money;
     // Shared by every pressable button of the game.

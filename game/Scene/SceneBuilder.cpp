@@ -59,6 +59,7 @@
 #include "game/UI/Views/BuyPlotViewBuilder.h"
 #include "game/UI/Views/SettingsView.h"
 #include "game/UI/Views/SettingsViewBuilder.h"
+#include "game/UI/Views/TutorialViewBuilder.h"
 #include "game/UI/Views/ViewManager.h"
 #include "game/UI/Views/WaveBanner.h"
 
@@ -223,6 +224,9 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
     }
     if (engine::SceneObject* gear = canvasObject.Find("Settings Button")) {
         settingsView.BuildSettingsButton(*gear);
+    }
+    if (TutorialView* tutorial = TutorialViewBuilder::FindView(canvasObject)) {
+        TutorialViewBuilder(content_.tutorialView, content_.buttons, sprites_).Build(*tutorial);
     }
     // The panel's bin picture becomes the bin that towers are thrown into; the UIManager
     // initializes it, the onboarding switches it on and off.

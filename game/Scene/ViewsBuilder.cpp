@@ -81,11 +81,9 @@ void ViewsBuilder::WireButtons(ViewScript& view) {
         case ViewType::BuyPlot:
             // Its close and purchase buttons are pressable buttons (BuyPlotViewBuilder).
             break;
-        case ViewType::Tutorial: {
-            auto& tutorial = static_cast<TutorialView&>(view);
-            onTap("Close Button", [&tutorial] { tutorial.OnCloseButtonPressed(); });
+        case ViewType::Tutorial:
+            // Its close button, arrows and pages are built by TutorialViewBuilder.
             break;
-        }
         case ViewType::WaveStart:
         case ViewType::WaveCompleted:
         case ViewType::WaveFailed:

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -231,6 +232,44 @@ TEST_F(UiTest, AlphaGroupsMultiplyDownTheTree) {
     ASSERT_EQ(list.Items().size(), 2u);
     EXPECT_NEAR(list.Items()[0].color.a, 0.2f, 1e-5f);
     EXPECT_NEAR(list.Items()[1].color.a, 0.9f, 1e-5f);
+}
+
+TEST_F(UiTest, AMaskClipsDrawingAndRaycastsBelowItToItsRectangle) {
+    // The window spans canvas x 340..740 and y 760..1160; screen points are half the canvas's.
+    auto& window = AddElement("window", {540.0f, 960.0f}, {400.0f, 400.0f});
+    window.Object().AddComponent<engine::RectMask>();
+    AddImage("beside", {600.0f, 200.0f}, {200.0f, 200.0f}, &window.Object());
+    AddImage("straddling", {400.0f, 200.0f}, {200.0f, 200.0f}, &window.Object());
+    AddImage("unmasked", {100.0f, 100.0f}, {100.0f, 100.0f});
+
+    engine::DrawList list;
+    list.Build(runtime_);
+    ASSERT_EQ(list.Items().size(), 3u);
+    EXPECT_TRUE(list.Items()[0].clipped);
+    EXPECT_EQ(list.Items()[0].clip, window.WorldRect());
+    EXPECT_FALSE(list.Items()[2].clipped);
+
+    EXPECT_EQ(HitName({350.0f, 480.0f}), "straddling") << "inside the window";
+    EXPECT_EQ(HitName({400.0f, 480.0f}), "") << "the straddling image beyond the window";
+    EXPECT_EQ(HitName({470.0f, 480.0f}), "") << "an image wholly beside the window";
+
+    // A mask inside another leaves only where both overlap.
+    auto& inner = AddElement("inner", {400.0f, 200.0f}, {200.0f, 400.0f}, &window.Object());
+    inner.Object().AddComponent<engine::RectMask>();
+    const engine::Image& deep =
+        AddImage("deep", {100.0f, 200.0f}, {300.0f, 300.0f}, &inner.Object());
+    list.Build(runtime_);
+    const engine::Rect outer = window.WorldRect();
+    const engine::Rect own = inner.WorldRect();
+    engine::Rect clip;
+    for (const engine::DrawItem& item : list.Items()) {
+        if (item.source == &deep) {
+            clip = item.clip;
+        }
+    }
+    EXPECT_FLOAT_EQ(clip.x, own.x);
+    EXPECT_FLOAT_EQ(clip.x + clip.width, outer.x + outer.width);
+    EXPECT_FLOAT_EQ(clip.height, outer.height);
 }
 
 TEST_F(UiTest, PreservedAspectFitsThePictureCentredInTheRectangle) {

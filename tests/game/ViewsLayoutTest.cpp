@@ -245,6 +245,7 @@ TEST(ViewsLayoutTest, TheButtonsOfTheViewsCloseAndSwitchThemWhenTapped) {
     EXPECT_EQ(game.Open(), game.View(ViewType::Tutorial));
     game.Run(0.5f);
     game.Tap(ViewType::Tutorial, "Close Button");
+    game.Run(kFrame);
     EXPECT_EQ(game.Open(), game.View(ViewType::Settings));
     EXPECT_EQ(game.runtime.GetTime().TimeScale(), 0.0f);
     game.Run(0.5f);
