@@ -27,8 +27,7 @@ void TutorialView::LoadView() {
     arrowGroup_->Initialize();
 }
 
-// The view manager registers the events before it loads the view, so the parts are given
-// before the manager initializes.
+// Called before LoadView, so the parts must be given before the view manager initializes.
 void TutorialView::RegisterEvents() {
     if (closeButton_ != nullptr) {
         closeClicked_ = closeButton_->OnClick.Subscribe([this] { OnCloseButtonPressed(); });
