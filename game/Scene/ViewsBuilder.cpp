@@ -6,7 +6,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/UI/Popup.h"
 #include "game/UI/Views/BuyPlotView.h"
-#include "game/UI/Views/ClickAction.h"
 #include "game/UI/Views/ElementBuilder.h"
 #include "game/UI/Views/SettingsView.h"
 #include "game/UI/Views/TutorialView.h"
@@ -24,7 +23,6 @@ void ViewsBuilder::Build(engine::SceneObject& canvas) {
     for (const ViewsLayout::View& view : layout_.views) {
         engine::SceneObject& object = elements.Build(view.root, *viewsParent);
         ViewScript& script = AddView(object, view.type);
-        WireButtons(script);
         // Banners let the finger through to the board; panels catch it.
         object.AddComponent<engine::CanvasGroup>().blocksRaycasts =
             script.Group() == ViewGroup::Focused;
@@ -60,36 +58,6 @@ Popup* ViewsBuilder::FindPopup(const engine::SceneObject& canvas) {
         }
     }
     return nullptr;
-}
-
-void ViewsBuilder::WireButtons(ViewScript& view) {
-    // A view that is closing ignores its buttons, so a second tap during the close animation
-    // does nothing.
-    auto onTap = [&view](const char* button, auto action) {
-        if (engine::SceneObject* object = view.Object().Find(button)) {
-            object->AddComponent<ClickAction>([&view, action] {
-                if (view.IsOpen()) {
-                    action();
-                }
-            });
-        }
-    };
-    switch (view.Type()) {
-        case ViewType::Settings:
-            // Its controls are pressable buttons and sliders (SettingsViewBuilder).
-            break;
-        case ViewType::BuyPlot:
-            // Its close and purchase buttons are pressable buttons (BuyPlotViewBuilder).
-            break;
-        case ViewType::Tutorial:
-            // Its close button, arrows and pages are built by TutorialViewBuilder.
-            break;
-        case ViewType::WaveStart:
-        case ViewType::WaveCompleted:
-        case ViewType::WaveFailed:
-            // Banners close themselves; the lost-wave view by its wait or the back key.
-            break;
-    }
 }
 
 ViewScript& ViewsBuilder::AddView(engine::SceneObject& object, ViewType type) {

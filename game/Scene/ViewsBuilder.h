@@ -33,9 +33,6 @@ public:
     static ViewScript& AddView(engine::SceneObject& object, ViewType type);
 
 private:
-    // Gives the view's close and tutorial buttons, found by name, their taps.
-    static void WireButtons(ViewScript& view);
-
     engine::Runtime& runtime_;
     const engine::SpriteCatalog& sprites_;
     const ViewsLayout& layout_;

@@ -15,7 +15,8 @@
 
 namespace {
 
-// An hour of frames at 60 a second; TIERFALL_STORM_MINUTES sets another length.
+// An hour of frames at 60 a second; TIERFALL_STORM_MINUTES sets another length (the sanitize
+// test preset plays five minutes: under the sanitizers an hour takes over three minutes).
 int StormFrames() {
     const char* minutes = std::getenv("TIERFALL_STORM_MINUTES");
     const int length = minutes != nullptr ? std::atoi(minutes) : 60;
