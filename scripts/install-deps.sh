@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing Tierfall need.
 # Usage: scripts/install-deps.sh [play|test|fuzz]   (test adds the headless display, the mouse and
-# screen-grab tools that drive and record the window in it, and the sqlite3 tool; fuzz adds clang
-# and its libFuzzer runtime, which only scripts/fuzz.sh uses)
+# screen-grab tools that drive and record the window in it, the sqlite3 tool, and dbus-daemon for
+# the private session bus the notices are tested on; fuzz adds clang and its libFuzzer runtime,
+# which only scripts/fuzz.sh uses)
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
           librsvg2-dev libcairo2-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev
           libbenchmark-dev libnotify-dev libcli11-dev libfontconfig-dev)
 if [ "${1:-play}" = test ]; then
-    packages+=(sqlite3 xvfb xauth xdotool x11-apps netpbm desktop-file-utils)
+    packages+=(sqlite3 xvfb xauth xdotool x11-apps netpbm desktop-file-utils dbus-daemon)
 elif [ "${1:-play}" = fuzz ]; then
     packages+=(clang libclang-rt-14-dev)
 fi

@@ -9,6 +9,7 @@
 
 #include "app/GameApp.h"
 #include "app/sdl/FrameStats.h"
+#include "app/sdl/LibnotifyNotifier.h"
 #include "app/sdl/SdlAudio.h"
 #include "app/sdl/SdlInput.h"
 #include "app/sdl/SdlRenderer.h"
@@ -196,6 +197,8 @@ int WindowRunner::Run(GameApp& app, const Options& options) {
                                   options.stats ? &stats : nullptr);
         app.Runtime().SetDrawStage(&drawStage);
         app.Runtime().Audio().SetBackend(app::SdlAudio::Open(app.Runtime().GetLog()));
+        app.Runtime().SetNotifier(app::LibnotifyNotifier::Open(
+            "Tierfall", app.Content().directory / "icon", app.Runtime().GetLog()));
         // The loading bar waits for every sprite to be rasterised for this window: workers
         // rasterise them (or read them from the disk cache) meanwhile, and each step uploads one.
         {

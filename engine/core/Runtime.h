@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Notifier.h"
 #include "engine/platform/Platform.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneLoader.h"
@@ -65,6 +66,9 @@ public:
     Localization& Texts() { return *texts_; }
     Platform& GetPlatform() { return *platform_; }
     AudioSystem& Audio() { return *audio_; }
+    // Desktop notifications; none (every notice refused) unless a front end plugs a server in.
+    Notifier& Notifications() { return *notifier_; }
+    void SetNotifier(std::unique_ptr<Notifier> notifier) { notifier_ = std::move(notifier); }
     SceneLoader& Scenes() { return scenes_; }
 
     // New objects belong to the scene being built (see SetBuildingScene) unless a parent is given.
@@ -120,6 +124,7 @@ private:
     std::unique_ptr<Localization> texts_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<Notifier> notifier_ = std::make_unique<NullNotifier>();
     SceneLoader scenes_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/Coins/MoneyManager.h"
 #include "game/Systems/Reward/RewardButton.h"
+#include "game/Systems/Reward/RewardNotifications.h"
 #include "game/Systems/Reward/RewardSettings.h"
 #include "game/Systems/WaveManager.h"
 #include "game/Tower/TowerManager.h"
@@ -98,8 +99,13 @@ RewardController& RewardBuilder::Build(engine::SceneObject& hud,
 
     auto& rewardButton =
         reward.AddComponent<RewardButton>(settings_, button, looks, &counter.Object(), &claim);
-    return reward.AddComponent<RewardController>(settings_, button, rewardButton, &timeText,
-                                                 std::move(feed));
+    auto& controller = reward.AddComponent<RewardController>(settings_, button, rewardButton,
+                                                             &timeText, std::move(feed));
+    // Beside the reward rather than on it: the reward's object is off until it shows, and the
+    // schedule has to start with the game.
+    runtime.CreateObject(NotificationsName, &hud)
+        .AddComponent<RewardNotifications>(settings_, controller);
+    return controller;
 }
 
 RewardController* RewardBuilder::Find(const engine::SceneObject& root) {

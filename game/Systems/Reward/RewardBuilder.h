@@ -1,5 +1,6 @@
 // Builds the timed reward into the HUD below the money counter: the button's lip and face, the
-// coin shown when the reward is ready and the time label shown during a cooldown. SceneBuilder
+// coin shown when the reward is ready, the time label shown during a cooldown, and beside it the
+// notices of the cooldown's end and the daily reminder while the game is out of focus. SceneBuilder
 // calls it once per game scene with RewardFeed's feed; the UIManager initializes what it built.
 #pragma once
 
@@ -19,6 +20,7 @@ namespace Systems::Reward {
 class RewardBuilder {
 public:
     static constexpr const char* ObjectName = "Reward";
+    static constexpr const char* NotificationsName = "Reward Notifications";
 
     // Everything given must outlive the reward.
     RewardBuilder(const RewardSettings& settings, const UI::Buttons::ButtonSettings& buttons,

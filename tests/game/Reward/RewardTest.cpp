@@ -4,20 +4,26 @@
 #include <ctime>
 #include <string>
 
+#include "engine/input/EventSystem.h"
 #include "engine/input/PointerEventData.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Systems/Reward/RewardBuilder.h"
 #include "game/Systems/Reward/RewardButton.h"
 #include "game/Systems/Reward/RewardClock.h"
 #include "game/Systems/Reward/RewardController.h"
+#include "game/Systems/Reward/RewardNotifications.h"
 #include "game/Systems/Reward/RewardSettings.h"
 #include "game/UI/Buttons/ButtonSettings.h"
 #include "game/UI/Buttons/PressableButton.h"
 #include "tests/game/MoneyFixture.h"
+#include "tests/support/RecordingNotifier.h"
+#include "tests/support/ScopedEnvironment.h"
 
 using Systems::Reward::RewardClock;
 using Systems::Reward::RewardController;
+using Systems::Reward::RewardNotifications;
 using Systems::Reward::RewardSettings;
 using Systems::Reward::WallTime;
 
@@ -144,6 +150,41 @@ struct RewardGame : MoneyFixture {
         return controller->Object().Find("Counter")->GetComponent<engine::Text>()->text;
     }
     bool CounterShown() const { return controller->Object().Find("Counter")->ActiveSelf(); }
+
+    // A notification server that records, and the reward's two terms in English.
+    RecordingNotifier& UseNotifier() {
+        auto owned = std::make_unique<RecordingNotifier>();
+        RecordingNotifier& notifier = *owned;
+        runtime.SetNotifier(std::move(owned));
+        std::string error;
+        EXPECT_TRUE(runtime.Texts().LoadText(
+            "Term,English\nREWARD TITLE,Free reward!\nREWARD TEXT,Your coins are ready.\n", "terms",
+            error))
+            << error;
+        return notifier;
+    }
+    RewardNotifications& Schedule() const {
+        return *controller->Object()
+                    .Parent()
+                    ->Find(Systems::Reward::RewardBuilder::NotificationsName)
+                    ->GetComponent<RewardNotifications>();
+    }
+    void Focus(bool focused) {
+        runtime.Input().QueueFocus(focused);
+        Frames(1);
+    }
+    void At(WallTime when) {
+        runtime.GetTime().SetWallClock(when);
+        Frames(2);
+    }
+    // Ready, collected once: a cooldown to 12:05:00.
+    void CollectAtNoon() {
+        Build();
+        RunSeconds(1.0f);
+        ASSERT_TRUE(controller->IsReady());
+        Tap();
+        ASSERT_TRUE(controller->InProgress());
+    }
 };
 
 TEST(RewardControllerTest, ShowsAtItsWaveAndBecomesUsableAfterTheShowDelay) {
@@ -252,6 +293,130 @@ TEST(RewardControllerTest, MovingTheClockMovesTheEnd) {
     game.runtime.GetTime().SetWallClock(Local(2026, 1, 1, 12, 10, 0));
     game.RunSeconds(0.5f);
     EXPECT_TRUE(reward.IsReady());
+}
+
+TEST(RewardNotificationsTest,
+     LeavingDuringACooldownShowsItsEndThenADailyReminderUntilFocusReturns) {
+    RewardGame game;
+    game.reward.repeatInDays = 1;
+    game.reward.repeatInHours = 18;
+    RecordingNotifier& notices = game.UseNotifier();
+    game.CollectAtNoon();
+    game.Focus(false);
+    RewardNotifications& schedule = game.Schedule();
+    ASSERT_TRUE(schedule.Armed());
+    EXPECT_EQ(schedule.CooldownNoticeAt(), Local(2026, 1, 1, 12, 5, 0));
+    EXPECT_EQ(schedule.NextReminderAt(), Local(2026, 1, 2, 18, 0, 0));
+
+    game.At(Local(2026, 1, 1, 12, 4, 59));
+    EXPECT_TRUE(notices.shown.empty());
+    game.At(Local(2026, 1, 1, 12, 5, 0));
+    ASSERT_EQ(notices.shown.size(), 1u);
+    const engine::Notification notice = notices.shown[0].notice;
+    EXPECT_EQ(notice.title, "\U0001F381 Free reward!");
+    EXPECT_EQ(notice.text, "Your coins are ready. \U0001F4B0");
+    EXPECT_EQ(notice.icon, RewardNotifications::Icon);
+    EXPECT_EQ(notice.urgency, engine::NotificationUrgency::Normal);
+
+    game.At(Local(2026, 1, 2, 17, 59, 59));
+    EXPECT_EQ(notices.shown.size(), 1u) << "the cooldown's notice comes once";
+    game.At(Local(2026, 1, 2, 18, 0, 0));
+    ASSERT_EQ(notices.shown.size(), 2u);
+    EXPECT_EQ(notices.shown[1].notice.title, notice.title);
+    EXPECT_TRUE(notices.closed.empty());
+    // A day later the new reminder takes the place of the old one.
+    game.At(Local(2026, 1, 3, 18, 0, 0));
+    ASSERT_EQ(notices.shown.size(), 3u);
+    EXPECT_EQ(notices.closed, std::vector<engine::NotificationId>{notices.shown[1].id});
+
+    // Back in focus: what is on screen is closed and nothing more comes.
+    game.Focus(true);
+    EXPECT_FALSE(schedule.Armed());
+    EXPECT_EQ(notices.closed, (std::vector<engine::NotificationId>{
+                                  notices.shown[1].id, notices.shown[0].id, notices.shown[2].id}));
+    game.At(Local(2026, 1, 6, 19, 0, 0));
+    EXPECT_EQ(notices.shown.size(), 3u);
+}
+
+TEST(RewardNotificationsTest, NothingIsArmedWithoutACooldownOrAfterFocusReturns) {
+    {
+        RewardGame game;
+        RecordingNotifier& notices = game.UseNotifier();
+        RewardController& reward = game.Build();
+        game.RunSeconds(1.0f);
+        ASSERT_TRUE(reward.IsReady());
+        game.Focus(false);
+        EXPECT_FALSE(game.Schedule().Armed()) << "no cooldown runs";
+        game.At(Local(2026, 1, 3, 19, 0, 0));
+        EXPECT_TRUE(notices.shown.empty());
+    }
+    {
+        RewardGame game;
+        RecordingNotifier& notices = game.UseNotifier();
+        game.CollectAtNoon();
+        game.Focus(false);
+        game.At(Local(2026, 1, 1, 12, 2, 0));
+        game.Focus(true);
+        EXPECT_FALSE(game.Schedule().Armed());
+        game.At(Local(2026, 1, 3, 19, 0, 0));
+        EXPECT_TRUE(notices.shown.empty()) << "focus came back before the end";
+        EXPECT_TRUE(notices.closed.empty()) << "nothing was on screen";
+    }
+}
+
+TEST(RewardNotificationsTest, WithoutAServerOneLineIsLoggedAndTheGameGoesOn) {
+    RewardGame game;  // the runtime's own notifier: none, as in a headless run
+    game.CollectAtNoon();
+    game.Focus(false);
+    game.At(Local(2026, 1, 1, 12, 5, 0));
+    game.At(Local(2026, 1, 2, 18, 0, 0));
+    game.At(Local(2026, 1, 3, 18, 0, 0));
+    int lines = 0;
+    for (const auto& line : game.runtime.GetLog().Lines()) {
+        lines += line.text.find("RewardNotifications") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 1);
+    game.Focus(true);
+    game.RunSeconds(0.5f);
+    EXPECT_TRUE(game.controller->IsReady());
+    EXPECT_TRUE(game.Schedule().IsActive());
+}
+
+TEST(RewardNotificationsTest, TheReminderFallsOnTheDesignersHourOfLocalTime) {
+    struct Case {
+        const char* name;
+        WallTime now;
+        int days;
+        int hours;
+        WallTime first;
+    };
+    const Case cases[] = {
+        {"tomorrow at 18:00", Local(2026, 1, 1, 12, 0, 0), 1, 18, Local(2026, 1, 2, 18, 0, 0)},
+        {"today, still ahead", Local(2026, 1, 1, 12, 0, 0), 0, 18, Local(2026, 1, 1, 18, 0, 0)},
+        {"today, gone by: tomorrow", Local(2026, 1, 1, 20, 0, 0), 0, 18,
+         Local(2026, 1, 2, 18, 0, 0)},
+        {"today, this very second: tomorrow", Local(2026, 1, 1, 18, 0, 0), 0, 18,
+         Local(2026, 1, 2, 18, 0, 0)},
+        {"midnight in two days, across the year", Local(2025, 12, 31, 9, 0, 0), 2, 0,
+         Local(2026, 1, 2, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RewardNotifications::FirstReminder(c.now, c.days, c.hours), c.first) << c.name;
+    }
+}
+
+TEST(RewardNotificationsTest, ADailyReminderKeepsItsHourAcrossAChangeOfSummerTime) {
+    {
+        ScopedEnvironment zone("TZ", "Europe/Berlin");
+        tzset();
+        // Clocks go forward on 2026-03-29 and back on 2026-10-25.
+        const WallTime spring = RewardNotifications::NextDay(Local(2026, 3, 28, 18, 0, 0));
+        const WallTime autumn = RewardNotifications::NextDay(Local(2026, 10, 24, 18, 0, 0));
+        EXPECT_EQ(spring, Local(2026, 3, 29, 18, 0, 0));
+        EXPECT_EQ(spring - Local(2026, 3, 28, 18, 0, 0), std::chrono::hours(23));
+        EXPECT_EQ(autumn - Local(2026, 10, 24, 18, 0, 0), std::chrono::hours(25));
+    }
+    tzset();
 }
 
 }  // namespace
