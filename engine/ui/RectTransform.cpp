@@ -115,6 +115,12 @@ Rect RectTransform::WorldRect() const {
 
 bool RectTransform::ContainsWorldPoint(Vector3 world) const {
     PlaceCanvas();
+    // An element shrunk to nothing (a pop-in starting from scale 0) covers no point; the inverse
+    // of its transform would map every point onto its pivot.
+    const Vector3 scale = GetTransform().LossyScale();
+    if (scale.x == 0.0f || scale.y == 0.0f) {
+        return false;
+    }
     Vector3 local = GetTransform().InverseTransformPoint(world);
     return LocalRect().Contains(local.XY());
 }

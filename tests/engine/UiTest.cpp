@@ -396,6 +396,23 @@ TEST_F(UiTest, RaycastFindsTheTopmostTargetUnderThePoint) {
     EXPECT_EQ(hits[1]->Object().Name(), "background");
 }
 
+// An element shrunk to nothing, as a pop-in starts, covers no point: it must not catch the finger
+// anywhere on the screen, and it does again under it once grown.
+TEST_F(UiTest, AnElementScaledToNothingCatchesNoFinger) {
+    AddImage("background", {540.0f, 960.0f}, {1080.0f, 1920.0f});
+    auto& badge = AddImage("badge", {200.0f, 200.0f}, {100.0f, 100.0f});
+    const Vector2 onBadge{100.0f, 100.0f};
+    const Vector2 middle{270.0f, 480.0f};
+    for (const Vector3 shrunk : {Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 1.0f, 1.0f}}) {
+        badge.GetTransform().SetLocalScale(shrunk);
+        EXPECT_EQ(HitName(middle), "background");
+        EXPECT_EQ(HitName(onBadge), "background");
+    }
+    badge.GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    EXPECT_EQ(HitName(onBadge), "badge");
+    EXPECT_EQ(HitName(middle), "background");
+}
+
 // The kept list is built once for a UI that stands, however often the finger comes and whatever
 // the world does around it; a change of the UI's tree builds it again, once.
 TEST_F(UiTest, RaycasterKeepsItsListWhileTheUiStands) {
