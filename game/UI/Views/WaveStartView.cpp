@@ -14,20 +14,42 @@ std::string WaveStartView::WaveTitle(int wave) {
 }
 
 void WaveStartView::LoadView() {
-    if (engine::SceneObject* title = Object().Find("Title")) {
-        waveText_ = title->GetComponent<ShadowText>();
-    }
+    const auto shadowText = [this](const char* name) -> ShadowText* {
+        engine::SceneObject* object = Object().Find(name);
+        return object != nullptr ? object->GetComponent<ShadowText>() : nullptr;
+    };
+    waveText_ = shadowText("Title");
+    bossText_ = shadowText("Boss Title");
+    waveRibbon_ = Object().Find("Wave Ribbon");
+    bossRibbon_ = Object().Find("Boss Ribbon");
+    bossSkull_ = Object().Find("Boss Skull");
     languageChanged_ = engine::Runtime::Current().Texts().OnLanguageChanged.Subscribe([this] {
-        if (waveText_ != nullptr && shownWave_ > 0) {
-            waveText_->Set(WaveTitle(shownWave_));
+        if (shownTitle_ != nullptr && shownWave_ > 0) {
+            shownTitle_->Set(WaveTitle(shownWave_));
         }
     });
 }
 
 void WaveStartView::UpdateData() {
-    if (waveText_ != nullptr && WaveManager::Instance() != nullptr) {
-        shownWave_ = WaveManager::Instance()->Wave();
-        waveText_->Set(WaveTitle(shownWave_));
+    const WaveManager* waves = WaveManager::Instance();
+    if (waves == nullptr) {
+        return;
+    }
+    const int wave = waves->Wave();
+    const bool boss = waves->IsBossWave(wave) && bossRibbon_ != nullptr && bossText_ != nullptr;
+    if (waveRibbon_ != nullptr) {
+        waveRibbon_->SetActive(!boss);
+    }
+    if (bossRibbon_ != nullptr) {
+        bossRibbon_->SetActive(boss);
+    }
+    if (bossSkull_ != nullptr) {
+        bossSkull_->SetActive(boss);
+    }
+    shownTitle_ = boss ? bossText_ : waveText_;
+    shownWave_ = wave;
+    if (shownTitle_ != nullptr) {
+        shownTitle_->Set(WaveTitle(wave));
     }
 }
 

@@ -72,6 +72,28 @@ TEST(WaveBannerTest, TheStartBannerNamesTheWaveStartsItAndClosesAfterItsWait) {
     EXPECT_EQ(game.waveStarted, 1);
 }
 
+// A boss wave is announced on the danger ribbon under the skull, with the same title; the waves
+// around it keep the plain ribbon.
+TEST(WaveBannerTest, TheStartBannerOfABossWaveAloneWearsTheDangerLook) {
+    struct Case {
+        int wave;
+        bool boss;
+    };
+    for (const Case& c : {Case{4, false}, Case{5, true}, Case{6, false}}) {
+        SCOPED_TRACE("wave " + std::to_string(c.wave));
+        BannerGame game(c.wave, c.wave, 0.01f);
+        ASSERT_EQ(game.Waves().IsBossWave(c.wave), c.boss);
+        ViewScript& banner = game.View(ViewType::WaveStart);
+        ASSERT_TRUE(game.StepUntil([&] { return banner.IsOpen(); }));
+        EXPECT_EQ(game.Part(ViewType::WaveStart, "Boss Ribbon").ActiveSelf(), c.boss);
+        EXPECT_EQ(game.Part(ViewType::WaveStart, "Boss Skull").ActiveSelf(), c.boss);
+        EXPECT_EQ(game.Part(ViewType::WaveStart, "Wave Ribbon").ActiveSelf(), !c.boss);
+        const char* shown = c.boss ? "Boss Title" : "Title";
+        EXPECT_EQ(game.Part(ViewType::WaveStart, shown).GetComponent<ShadowText>()->TextFace().text,
+                  game.Runtime().Texts().Text("WAVE") + " " + std::to_string(c.wave));
+    }
+}
+
 TEST(WaveBannerTest, TheCompletedBannerEndsTheWaveAsItOpens) {
     BannerGame game(2, 2, 0.01f);
     WaveManager& waves = game.Waves();
