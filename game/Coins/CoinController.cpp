@@ -46,6 +46,7 @@ CoinController& CoinController::CreateFromTemplate(engine::SceneObject& parent,
     if (const engine::Sprite* sprite = sprites.Find(settings.coinTemplate.sprite)) {
         renderer.sprite = *sprite;
     }
+    renderer.sortingLayer = settings.coinTemplate.sortingLayer;
     renderer.sortingOrder = settings.coinTemplate.sortingOrder;
     return object.AddComponent<CoinController>(renderer);
 }

@@ -18,8 +18,8 @@ void RequireOrdered(const engine::ContentObject& object, std::string_view minFie
 
 }  // namespace
 
-engine::Result<MoneySettings> MoneySettings::Load(
-    const std::filesystem::path& contentDirectory, const SoundLibrary& sounds) {
+engine::Result<MoneySettings> MoneySettings::Load(const std::filesystem::path& contentDirectory,
+                                                  const SoundLibrary& sounds) {
     engine::ContentReader reader =
         engine::ContentReader::Open(contentDirectory / "settings" / "MoneySettings.json");
     const engine::ContentObject root = reader.Root();
@@ -29,6 +29,8 @@ engine::Result<MoneySettings> MoneySettings::Load(
     s.poolSize = root.ReadInt("poolSize", {1, ContentLimits::kMaxCoinPool});
     const engine::ContentObject coin = root.ReadObject("coinTemplate");
     s.coinTemplate.sprite = coin.ReadText("sprite");
+    // Layers are small numbers (the views sit on 5, the loading screen on 6).
+    s.coinTemplate.sortingLayer = coin.ReadInt("sortingLayer", {0, 31}, 0);
     s.coinTemplate.sortingOrder = coin.ReadInt("sortingOrder");
 
     // A count of 0 would pay nothing at all, so every enemy pays at least one coin.

@@ -20,7 +20,9 @@ struct MoneySettings {
     // The look of every pooled coin: a sprite of the sprite library, drawn at this order.
     struct CoinTemplate {
         std::string sprite;
-        // Above the game canvas, so that coins stay visible over the HUD they fly into.
+        // Above the game canvas and the HUD's top band, so that coins stay visible over the
+        // counter they fly into.
+        int sortingLayer = 0;
         int sortingOrder = 0;
     };
 
@@ -67,7 +69,7 @@ struct MoneySettings {
     // empty pool and fractions outside 0..1 are refused: each would lose money or break a
     // flight rather than look different.
     static engine::Result<MoneySettings> Load(const std::filesystem::path& contentDirectory,
-                                                     const SoundLibrary& sounds);
+                                              const SoundLibrary& sounds);
 };
 
 }  // namespace Coins

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Color.h"
 #include "engine/path/PolylinePath.h"
@@ -13,9 +14,12 @@
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/Slot/PlotPriceLabel.h"
 #include "game/Slot/SlotAnimator.h"
 #include "game/Slot/SlotController.h"
 #include "game/Slot/SlotSettings.h"
@@ -30,6 +34,7 @@ using engine::Vector2;
 constexpr int kRoadOrder = -96;
 constexpr int kRoadMarkOrder = -90;
 constexpr int kSlotOrder = -80;
+constexpr int kPlotPriceOrder = -79;
 constexpr int kDecorationOrder = -75;
 constexpr int kRoadEndOrder = -70;
 
@@ -52,6 +57,12 @@ constexpr RoadBand kRoadBands[] = {
     {"Surface", {0.910f, 0.788f, 0.541f, 1.0f}, -0.2f},            // #E8C98A
     {"Highlight", {0.949f, 0.863f, 0.659f, 1.0f}, -0.72f},         // worn centre #F2DCA8
 };
+
+// The price plate of the locked plot picture (board/slot_locked), in its pixels: its centre
+// below the picture's pivot, and the room for the figure inside its rim.
+constexpr Vector2 kPlotPriceCenter{0.0f, -45.0f};
+constexpr Vector2 kPlotPriceSize{80.0f, 28.0f};
+constexpr float kPlotPriceFontSize = 25.0f;
 
 // Disc pieces along a rounded corner stand this far apart at most (world units).
 constexpr float kDiscSpacing = 0.08f;
@@ -234,6 +245,7 @@ void BoardBuilder::BuildGroundSlots(engine::SceneObject& board) const {
             free->Object().SetActive(slot.start == BoardLayout::SlotStart::Free);
         }
         if (locked != nullptr) {
+            AddPlotPrice(locked->Object());
             locked->Object().SetActive(slot.start != BoardLayout::SlotStart::Free);
         }
         // A tap on a locked plot finds the slot through this box, the size of the pad. The
@@ -272,6 +284,27 @@ void BoardBuilder::AddSlotParts(engine::SceneObject& slot, SlotType type,
                                       slotSettings_->clickSound);
 }
 
+void BoardBuilder::AddPlotPrice(engine::SceneObject& lockedLook) const {
+    engine::Runtime& runtime = lockedLook.GetRuntime();
+    engine::SceneObject& label = runtime.CreateObject("Price", &lockedLook);
+    const float unitsPerPixel = 1.0f / engine::Sprite::kReferencePixelsPerUnit;
+    label.GetTransform().SetLocalPosition(
+        {kPlotPriceCenter.x * unitsPerPixel, kPlotPriceCenter.y * unitsPerPixel, 0.0f});
+    // A world canvas of picture pixels, so the figure is sized like the art around it.
+    label.GetTransform().SetLocalScale({unitsPerPixel, unitsPerPixel, 1.0f});
+    auto& canvas = label.AddComponent<engine::Canvas>();
+    canvas.worldSpace = true;
+    canvas.sortingOrder = kPlotPriceOrder;
+    canvas.SetSize(kPlotPriceSize);
+    label.AddComponent<engine::RectTransform>().SetSize(kPlotPriceSize);
+    auto& text = label.AddComponent<engine::Text>();
+    text.fontSize = kPlotPriceFontSize;
+    text.bold = true;
+    text.shadow = true;
+    text.wrap = false;
+    label.AddComponent<PlotPriceLabel>(text);
+}
+
 void BoardBuilder::BuildDecorations(engine::SceneObject& board) const {
     engine::SceneObject& parent = board.GetRuntime().CreateObject("Decorations", &board);
     for (const BoardLayout::Decoration& decoration : layout_.decorations) {
@@ -285,10 +318,20 @@ void BoardBuilder::BuildDecorations(engine::SceneObject& board) const {
 }
 
 void BoardBuilder::BuildHud(engine::SceneObject& hud) const {
-    AddImage(hud, "Top Band", layout_.topBand, "hud/top_band");
-    AddImage(hud, "Money Counter", layout_.moneyCounter, "hud/money_counter");
-    AddImage(hud, "Wave Indicator", layout_.waveIndicator, "hud/wave_frame");
-    AddImage(hud, "Settings Button", layout_.settingsButton, "hud/settings_button");
+    engine::SceneObject& top = hud.GetRuntime().CreateObject(kTopHudName, &hud);
+    auto& rect = top.AddComponent<engine::RectTransform>();
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    auto& canvas = top.AddComponent<engine::Canvas>();
+    canvas.worldCamera = engine::Camera::Main();
+    canvas.overrideSorting = true;
+    canvas.sortingLayer = kTopHudSortingLayer;
+    canvas.sortingOrder = kTopHudSortingOrder;
+    AddImage(top, "Top Band", layout_.topBand, "hud/top_band");
+    AddImage(top, "Money Counter", layout_.moneyCounter, "hud/money_counter");
+    AddImage(top, "Wave Indicator", layout_.waveIndicator, "hud/wave_frame");
+    AddImage(top, "Settings Button", layout_.settingsButton, "hud/settings_button");
 }
 
 void BoardBuilder::BuildPanel(engine::SceneObject& hud) const {

@@ -26,6 +26,14 @@ struct SlotSettings;
 
 class BoardBuilder {
 public:
+    // The top band (money counter, wave indicator, settings button, and the timed reward the
+    // scene adds below the counter) is a sorting canvas of its own, above the layer falling
+    // boxes are drawn on (DropSettings' fall layer, orders of -1000 per unit of landing height,
+    // so within +-11000 on any screen), so a box falls from behind it; coins fly above it.
+    static constexpr const char* kTopHudName = "Top HUD";
+    static constexpr int kTopHudSortingLayer = 1;
+    static constexpr int kTopHudSortingOrder = 30000;
+
     // Without slot settings the slots are only pictures (boards built for the path alone).
     BoardBuilder(const BoardLayout& layout, const engine::SpriteCatalog& sprites,
                  const SlotSettings* slotSettings = nullptr)
@@ -46,6 +54,8 @@ private:
     void BuildRoad(engine::SceneObject& board) const;
     void BuildRoadEnds(engine::SceneObject& board) const;
     void BuildGroundSlots(engine::SceneObject& board) const;
+    // The current plot price on the plate of a locked plot's look.
+    void AddPlotPrice(engine::SceneObject& lockedLook) const;
     void BuildDecorations(engine::SceneObject& board) const;
     void BuildHud(engine::SceneObject& hud) const;
     void BuildPanel(engine::SceneObject& hud) const;

@@ -196,8 +196,10 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
         UI::MoneyCounter::Create(*moneyPanel, content_.money, sprites_);
     }
     // The timed reward below the money counter; hidden until its wave.
+    engine::SceneObject* topHud = canvasObject.Find(BoardBuilder::kTopHudName);
     Systems::Reward::RewardBuilder(content_.reward, content_.buttons, sprites_)
-        .Build(*canvasObject.Find("HUD"), Systems::Reward::RewardBuilder::FeedFromManagers());
+        .Build(topHud != nullptr ? *topHud : *canvasObject.Find("HUD"),
+               Systems::Reward::RewardBuilder::FeedFromManagers());
     // The wave indicator in the top band's wave frame, and the wave starter over the playfield.
     if (engine::SceneObject* waveFrame = canvasObject.Find("Wave Indicator")) {
         UI::Indicator::WaveIndicatorBuilder(content_.indicator, content_.timing, sprites_)

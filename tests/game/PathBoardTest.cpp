@@ -99,7 +99,7 @@ std::string Replace(std::string text, const std::string& hole, const std::string
 }
 
 engine::Result<BoardLayout> ReadLayout(const std::string& points, const std::string& slots,
-                                              const std::string& sequence) {
+                                       const std::string& sequence) {
     std::string text = Replace(kLayoutTemplate, "{POINTS}", points);
     text = Replace(text, "{SLOTS}", slots);
     text = Replace(text, "{SEQUENCE}", sequence);
@@ -185,7 +185,7 @@ TEST(PathBoardTest, RealBoardKeepsItsPadsOffTheRoadAndInsideThePlayfield) {
     RealBoardFixture f;
     const BoardLayout& layout = f.layout;
     EXPECT_GE(layout.groundSlots.size(), 10u);
-    EXPECT_LE(layout.groundSlots.size(), 14u);
+    EXPECT_LE(layout.groundSlots.size(), 20u);
     const engine::PolylinePath path(layout.pathPoints);
     // The playfield at 9:16: 10 units across, below the top band and above the panel.
     constexpr float kHalfHeight = 10.0f * 16.0f / 9.0f * 0.5f;

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/InputDriver.h"
@@ -12,9 +14,12 @@
 #include "engine/ui/Text.h"
 #include "game/Coins/MoneyManager.h"
 #include "game/Scene/GameContent.h"
+#include "game/Scene/SavedGameCheck.h"
 #include "game/Scene/SceneBuilder.h"
 #include "game/Slot/SlotController.h"
 #include "game/Slot/SlotManager.h"
+#include "game/Systems/SaveCheck.h"
+#include "game/Tools/Utils.h"
 #include "game/UI/Buttons/BuyPlotButton.h"
 #include "game/UI/Buttons/PressableButton.h"
 #include "game/UI/Popup.h"
@@ -31,7 +36,18 @@ constexpr float kFrame = 1.0f / 60.0f;
 // money the test saves.
 class SlotScene {
 public:
-    explicit SlotScene(const std::string& money) {
+    // `saved` is a store to start from, as a restart finds it.
+    explicit SlotScene(const std::string& money,
+                       const std::vector<engine::PreferenceEntry>& saved = {}) {
+        for (const engine::PreferenceEntry& entry : saved) {
+            if (const int* number = std::get_if<int>(&entry.value)) {
+                runtime.Prefs().SetInt(entry.key, *number);
+            } else if (const float* real = std::get_if<float>(&entry.value)) {
+                runtime.Prefs().SetFloat(entry.key, *real);
+            } else if (const std::string* text = std::get_if<std::string>(&entry.value)) {
+                runtime.Prefs().SetString(entry.key, *text);
+            }
+        }
         auto loaded = GameContent::Load(kContent);
         EXPECT_TRUE(loaded.Ok()) << loaded.Error();
         content = std::move(loaded.Value());
@@ -69,6 +85,18 @@ public:
     }
     BuyPlotView& View() {
         return *static_cast<BuyPlotView*>(ViewManager::Instance()->GetView(ViewType::BuyPlot));
+    }
+    // The figure on the plate of a ground slot's locked look.
+    std::string PlateLabel(int index) {
+        engine::SceneObject* price = Ground(index).Object().Find("Price");
+        return price != nullptr ? price->GetComponent<engine::Text>()->text : "(no plate label)";
+    }
+    // Buys the plot for sale as the plot view's button does, and waits for the next to show.
+    void BuyLockedPlot(SlotController& plot) {
+        SlotManager::Instance()->SelectLockedSlot(&plot);
+        SlotManager::Instance()->BuySlot();
+        ViewManager::Instance()->GetView(ViewType::BuyPlot)->Close();
+        Run(1.0f + content.slotSettings.showNextLockedDelay);
     }
     std::string PriceLabel() {
         return View().Object().Find("Price Text")->GetComponent<ShadowText>()->TextFace().text;
@@ -151,6 +179,56 @@ TEST(SlotSceneTest, ATapOnTheLockedPlotOpensThePlotViewWhoseButtonBuysIt) {
     game.TapView("Close Button");
     EXPECT_FALSE(game.View().IsOpen());
     EXPECT_EQ(next.State(), SlotState::Locked);
+}
+
+// A plot for sale shows on its plate what it costs now; after a purchase the plot shown next
+// carries the raised price.
+TEST(SlotSceneTest, ALockedPlotShowsTheCurrentPriceOnTheBoardAndFollowsAPurchase) {
+    SlotScene game("100000");
+    const int lockedIndex = FirstLockedGroundSlot(game.content.board);
+    ASSERT_GE(lockedIndex, 0);
+    EXPECT_EQ(game.PlateLabel(lockedIndex), "100");
+
+    game.BuyLockedPlot(game.Ground(lockedIndex));
+    const int next = game.content.board.unlockSequence.front();
+    ASSERT_EQ(game.Ground(next).State(), SlotState::Locked);
+    EXPECT_EQ(game.PlateLabel(next), "150");
+    EXPECT_EQ(game.PlateLabel(next), Utils::FormatMoney(SlotManager::Instance()->SlotPrice()));
+}
+
+// Plots show one at a time in the sequence's order, to its last entries (the pads along the
+// lower bends); the store they leave passes the save check, and a restart from it brings the
+// whole board back open, with nothing left to show.
+TEST(SlotSceneTest, EveryPlotOfTheSequenceShowsInOrderAndARestartKeepsThemOpen) {
+    std::vector<engine::PreferenceEntry> saved;
+    {
+        SlotScene game("1000000000");
+        const std::vector<int>& sequence = game.content.board.unlockSequence;
+        int forSale = FirstLockedGroundSlot(game.content.board);
+        for (size_t i = 0; i < sequence.size(); ++i) {
+            game.BuyLockedPlot(game.Ground(forSale));
+            EXPECT_EQ(game.Ground(forSale).State(), SlotState::Free) << "purchase " << i;
+            forSale = sequence[i];
+            EXPECT_EQ(game.Ground(forSale).State(), SlotState::Locked) << "purchase " << i;
+            for (size_t later = i + 1; later < sequence.size(); ++later) {
+                EXPECT_EQ(game.Ground(sequence[later]).State(), SlotState::Hidden)
+                    << "plot " << sequence[later] << " after purchase " << i;
+            }
+        }
+        game.BuyLockedPlot(game.Ground(forSale));
+        saved = game.runtime.Prefs().AllEntries();
+        const SaveCheck check = SavedGameCheck::Run(saved, game.content);
+        for (const std::string& problem : check.Problems()) {
+            ADD_FAILURE() << problem;
+        }
+    }
+    SlotScene restarted("0", saved);
+    for (size_t i = 0; i < restarted.content.board.groundSlots.size(); ++i) {
+        EXPECT_EQ(restarted.Ground(static_cast<int>(i)).State(), SlotState::Free) << i;
+    }
+    EXPECT_EQ(SlotManager::Instance()->FreeTowerSlotCount(),
+              static_cast<int>(restarted.content.board.panelSlots.size() +
+                               restarted.content.board.groundSlots.size()));
 }
 
 TEST(SlotSceneTest, WithoutEnoughMoneyThePlotButtonSaysSoAndTheViewStaysOpen) {
