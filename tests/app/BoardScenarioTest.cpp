@@ -215,7 +215,9 @@ TEST(BoardScenarioTest, AFirstPlayThroughTheFingerIsSavedStepByStepAndComesBackA
                        game.Money() > broke;
             },
             60.0f));
-        EXPECT_DOUBLE_EQ(game.SavedMoney(), game.Money());
+        // The balance is saved as text of 15 significant digits, so a kill's third of a coin
+        // comes back to within that.
+        EXPECT_NEAR(game.SavedMoney(), game.Money(), 1e-13 * game.Money());
 
         // Buy the locked plot once the coins are there (saved up, here in one go).
         SlotManager& slots = *SlotManager::Instance();
