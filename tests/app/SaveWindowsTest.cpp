@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -99,11 +100,19 @@ private:
     std::vector<Frame> frames_;
 };
 
+// Every frame of a window is restarted; TIERFALL_RESTART_STRIDE=N restarts every Nth only (the
+// sanitize test preset takes every fourth, as a restart there costs many times what it does in
+// the ci build, which restarts them all).
+size_t RestartStride() {
+    const char* stride = std::getenv("TIERFALL_RESTART_STRIDE");
+    return stride != nullptr ? static_cast<size_t>(std::max(std::atoi(stride), 1)) : 1;
+}
+
 // Starts the game again from the store of every frame: it must come back with what the player
 // owned at that frame, nothing left out, one tower per slot.
 void ExpectEveryFrameRestarts(const std::vector<Frame>& frames, const char* window) {
     std::printf("%s window: %zu frames stopped and restarted\n", window, frames.size());
-    for (size_t frame = 0; frame < frames.size(); ++frame) {
+    for (size_t frame = 0; frame < frames.size(); frame += RestartStride()) {
         SCOPED_TRACE(std::string(window) + ": stopped after frame " + std::to_string(frame));
         StoredGame again(frames[frame].store);
         ASSERT_TRUE(again.Ok());
@@ -161,7 +170,7 @@ TEST(SaveWindowsTest, APlotPurchaseIsSavedWholeInItsFrameAndNeverSoldTwice) {
     }
     std::printf("plot purchase window: %zu frames restarted\n", frames.size());
 
-    for (size_t frame = 0; frame < frames.size(); ++frame) {
+    for (size_t frame = 0; frame < frames.size(); frame += RestartStride()) {
         SCOPED_TRACE("stopped after frame " + std::to_string(frame));
         StoredGame again(frames[frame]);
         ASSERT_TRUE(again.Ok());
