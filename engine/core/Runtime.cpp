@@ -183,9 +183,8 @@ void Runtime::DestroyPending() {
     while (!pendingDestroy_.empty()) {
         batch.swap(pendingDestroy_);
         for (SceneObject* object : batch) {
-            // A tween moving a dead object must not write into freed memory. Tweens on other
-            // targets (a component's field) are their owner's to kill.
-            tweens_->KillAll(&object->GetTransform());
+            // A tween on any part of a dead object must not write into freed memory.
+            tweens_->KillOwnedBy(*object);
             for (auto& c : object->components_) {
                 c->StopAllRoutines();
                 c->OnDestroy();

@@ -1,5 +1,7 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -64,9 +66,18 @@ Tween& Tween::SetAutoKill(bool autoKill) {
     return *this;
 }
 
-Tween& Tween::SetTarget(const void* target) {
+Tween& Tween::SetTarget(const Component* target) {
+    return SetTarget(target, target != nullptr ? &target->Object() : nullptr);
+}
+
+Tween& Tween::SetTarget(const Transform* target) {
+    return SetTarget(target, target != nullptr ? &target->Owner() : nullptr);
+}
+
+Tween& Tween::SetTarget(const void* target, const SceneObject* owner) {
     if (TweenRecord* record = Record()) {
         record->target = target;
+        record->owner = owner;
     }
     return *this;
 }

@@ -12,7 +12,10 @@
 
 namespace engine {
 
+class Component;
 class Curve;
+class SceneObject;
+class Transform;
 class TweenManager;
 struct TweenRecord;
 
@@ -43,8 +46,11 @@ public:
     Tween& SetSpeedBased(bool speedBased = true);
     // A tween that is not auto-killed stays after it completes, so that it can be restarted.
     Tween& SetAutoKill(bool autoKill);
-    // What KillAll and CompleteAll find it by; the Transform makers set the transform.
-    Tween& SetTarget(const void* target);
+    // What KillAll and CompleteAll find it by, and whose object it dies with: a tween never
+    // writes into a destroyed object, whichever part of it the setter reaches. The Transform
+    // makers set the transform. A tween without a target lives until it ends or is killed.
+    Tween& SetTarget(const Component* target);
+    Tween& SetTarget(const Transform* target);
     // Start from `value` instead of the current one, and apply it at once.
     template <class T>
     Tween& From(T value) {
@@ -74,6 +80,7 @@ public:
 protected:
     friend class TweenManager;
     Tween& SetFrom(TweenValueKind kind, const TweenValue& value);
+    Tween& SetTarget(const void* target, const SceneObject* owner);
     TweenRecord* Record() const;
     // The record unless it sits in a sequence, whose timeline was laid out with its timing.
     TweenRecord* Unnested() const;

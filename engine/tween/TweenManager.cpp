@@ -115,8 +115,7 @@ TweenRecord* TweenManager::FindTopLevel(const Tween& tween) const {
 }
 
 Tween TweenManager::ToFloat(float* value, float end, float duration) {
-    return To<float>([value] { return *value; }, [value](float v) { *value = v; }, end, duration)
-        .SetTarget(value);
+    return To<float>([value] { return *value; }, [value](float v) { *value = v; }, end, duration);
 }
 
 Tween TweenManager::Move(Transform& transform, Vector3 end, float duration) {
@@ -241,17 +240,27 @@ bool TweenManager::TargetsWithin(const TweenRecord& record, const void* target) 
     return false;
 }
 
-int TweenManager::KillAll(const void* target, bool complete) {
-    if (target == nullptr) {
-        return 0;  // untargeted tweens are reached by their handles only
+bool TweenManager::OwnedWithin(const TweenRecord& record, const SceneObject* owner) const {
+    if (record.owner == owner) {
+        return true;
     }
+    for (uint32_t c = record.firstChild; c != TweenRecord::kNone; c = At(c).nextSibling) {
+        if (OwnedWithin(At(c), owner)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class Matches>
+int TweenManager::KillMatching(Matches matches, bool complete) {
     int count = 0;
     // Completion callbacks may start tweens: those are not part of this kill.
     const size_t size = active_.size();
     for (size_t i = 0; i < size; ++i) {
         const ActiveRef ref = active_[i];
         if (!Alive(ref.slot, ref.generation) || At(ref.slot).parent != TweenRecord::kNone ||
-            !TargetsWithin(At(ref.slot), target)) {
+            !matches(At(ref.slot))) {
             continue;
         }
         ++count;
@@ -262,6 +271,20 @@ int TweenManager::KillAll(const void* target, bool complete) {
         }
     }
     return count;
+}
+
+int TweenManager::KillAll(const void* target, bool complete) {
+    if (target == nullptr) {
+        return 0;  // untargeted tweens are reached by their handles only
+    }
+    return KillMatching(
+        [this, target](const TweenRecord& record) { return TargetsWithin(record, target); },
+        complete);
+}
+
+int TweenManager::KillOwnedBy(const SceneObject& owner) {
+    return KillMatching(
+        [this, &owner](const TweenRecord& record) { return OwnedWithin(record, &owner); }, false);
 }
 
 int TweenManager::CompleteAll(const void* target) {

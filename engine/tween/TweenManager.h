@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class SceneObject;
 class Time;
 class Transform;
 
@@ -25,8 +26,8 @@ class Transform;
 // created before the tween step of a frame (in a tick, a routine, an input handler) first
 // advances in that same step, so it moves on the frame it was started; one created during the
 // step (from a tween callback) first advances in the next frame. A tween writes through its
-// setter until it ends or is killed, so an object's tweens are killed before the object goes
-// (KillAll with its transform).
+// setter until it ends or is killed; the runtime kills every tween whose target belongs to an
+// object as the object goes (KillOwnedBy), so an owner never kills its own tweens on the way out.
 class TweenManager {
 public:
     explicit TweenManager(const Time& time);
@@ -46,7 +47,7 @@ public:
         Bind<T>(record, std::move(getter), std::move(setter));
         return tween;
     }
-    // A plain float; the pointer is the target.
+    // A plain float; without a target, it is reached by its handle only.
     Tween ToFloat(float* value, float end, float duration);
 
     // Transform makers; the transform is the target. Move and Rotate work in world space,
@@ -99,6 +100,9 @@ public:
     // Every top-level tween on `target`, and every sequence that holds one. Returns how many.
     int KillAll(const void* target, bool complete = false);
     int CompleteAll(const void* target);
+    // Every top-level tween with a target on `owner`, or a sequence holding one, without
+    // completing it; the runtime calls it for each object it destroys.
+    int KillOwnedBy(const SceneObject& owner);
 
     // Live top-level tweens (sequences count once).
     size_t ActiveCount() const;
@@ -180,6 +184,9 @@ private:
     void Rewind(uint32_t slot);
     void RewindChildren(uint32_t child);
     bool TargetsWithin(const TweenRecord& record, const void* target) const;
+    bool OwnedWithin(const TweenRecord& record, const SceneObject* owner) const;
+    template <class Matches>
+    int KillMatching(Matches matches, bool complete);
     static int EffectiveLoops(const TweenRecord& record) {
         // A tween of no length plays once; inside a sequence an endless tween plays once, since
         // the timeline needs an end.

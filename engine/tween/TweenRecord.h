@@ -13,6 +13,7 @@
 namespace engine {
 
 class Curve;
+class SceneObject;
 
 struct TweenRecord {
     static constexpr uint32_t kNone = UINT32_MAX;
@@ -45,7 +46,9 @@ struct TweenRecord {
     bool hasFrom = false;
     bool speedBased = false;
 
+    // What KillAll finds it by, and the object it dies with (the target's object).
     const void* target = nullptr;
+    const SceneObject* owner = nullptr;
     const Curve* curve = nullptr;
     // One loop's length in seconds (a sequence: its timeline's length); a speed before start
     // when speed-based.

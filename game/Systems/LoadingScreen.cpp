@@ -62,6 +62,7 @@ engine::Routine LoadingScreen::LoadRoutine() {
     // screen standing over it.
     runtime.Tweens()
         .ToFloat(&canvasGroup_->alpha, 0.0f, settings_.fadeDuration)
+        .SetTarget(canvasGroup_)
         .SetUpdate(engine::TimeStream::Unscaled)
         .OnComplete([this, &runtime] {
             finished_ = true;

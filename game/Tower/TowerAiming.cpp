@@ -55,6 +55,7 @@ void TowerAiming::SetupTween() {
     aimTween_ = engine::Runtime::Current()
                     .Tweens()
                     .ToFloat(&currentSpeed_, settings_->aimMaxSpeed, settings_->aimAcceleration)
+                    .SetTarget(this)
                     .From(0.0f)
                     .SetEase(settings_->aimEasing)
                     .SetAutoKill(false)

@@ -252,10 +252,13 @@ TEST(AllocationTest, StartingAndKillingTweensOnceThePoolIsWarmAllocatesNothing) 
     engine::TweenManager& tweens = runtime.Tweens();
     engine::SceneObject& object = runtime.CreateObject("coin");
     float values[100] = {};
+    engine::Tween handles[100];
     int completions = 0;
     auto playRound = [&] {
-        for (float& value : values) {
-            tweens.ToFloat(&value, 1.0f, 0.5f).OnComplete([&completions] { ++completions; });
+        for (int i = 0; i < 100; ++i) {
+            handles[i] = tweens.ToFloat(&values[i], 1.0f, 0.5f).OnComplete([&completions] {
+                ++completions;
+            });
         }
         engine::Sequence flight = tweens.CreateSequence();
         flight.Append(tweens.Move(object.GetTransform(), {3.0f, 1.0f}, 0.25f))
@@ -263,8 +266,8 @@ TEST(AllocationTest, StartingAndKillingTweensOnceThePoolIsWarmAllocatesNothing) 
             .AppendCallback([&completions] { ++completions; });
         runtime.Step(kFrame);
         tweens.KillAll(&object.GetTransform(), true);
-        for (float& value : values) {
-            tweens.KillAll(&value);
+        for (engine::Tween& handle : handles) {
+            handle.Kill();
         }
         runtime.Step(kFrame);
     };

@@ -481,3 +481,56 @@ TEST_F(TweenTest, PunchesSwingAndReturnToTheStart) {
     EXPECT_NEAR(t.LocalRotation().ZDegrees(), 10.0f, 1e-4f);
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
+
+namespace {
+
+// A component whose field a tween eases: the kind of tween an owner used to have to kill itself.
+struct Glow : engine::Component {
+    float alpha = 0.0f;
+};
+
+}  // namespace
+
+TEST_F(TweenTest, TweensOnAnyPartOfAnObjectDieWithIt) {
+    engine::SceneObject& doomed = runtime.CreateObject("doomed");
+    Glow& glow = doomed.AddComponent<Glow>();
+    Glow& survivor = runtime.CreateObject("survivor").AddComponent<Glow>();
+    int doomedWrites = 0;
+    int completions = 0;
+    auto fade = [&](Glow& target, int* writes) {
+        Glow* g = &target;
+        return tweens
+            .To<float>([g] { return g->alpha; },
+                       [g, writes](float a) {
+                           g->alpha = a;
+                           if (writes != nullptr) {
+                               ++*writes;
+                           }
+                       },
+                       1.0f, 1.0f)
+            .SetTarget(g)
+            .OnComplete([&completions] { ++completions; });
+    };
+    engine::Tween field = fade(glow, &doomedWrites);
+    engine::Tween move = tweens.Move(doomed.GetTransform(), {1.0f, 0.0f}, 1.0f);
+    // A sequence dies with any object one of its tweens is on.
+    engine::Sequence sequence = tweens.CreateSequence();
+    sequence.AppendInterval(0.25f).Append(fade(glow, &doomedWrites)).AppendCallback([&] {
+        ++completions;
+    });
+    engine::Tween other = fade(survivor, nullptr);
+    Seconds(0.5f);
+    ASSERT_GT(glow.alpha, 0.0f);
+
+    doomed.Destroy();
+    runtime.Step(kQuarter);  // the object goes at the end of this frame
+    const int writesWhileAlive = doomedWrites;
+    Seconds(1.0f);
+
+    EXPECT_EQ(doomedWrites, writesWhileAlive);
+    EXPECT_FALSE(field.IsActive() || move.IsActive() || sequence.IsActive());
+    EXPECT_EQ(completions, 1);  // the survivor's only
+    EXPECT_FLOAT_EQ(survivor.alpha, 1.0f);
+    EXPECT_FALSE(other.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
