@@ -40,6 +40,8 @@ Runtime::~Runtime() {
             object->destroyed_ = true;
             object->RefreshComponentsActive();
             for (auto& c : object->components_) {
+                // Routines first, so that their guards run while their component is whole.
+                c->StopAllRoutines();
                 c->OnDestroy();
             }
         }

@@ -23,9 +23,12 @@ struct Wait {
 
 // What a suspended routine is waiting for; written by the awaitables, read by the scheduler.
 struct RoutineWaitState {
-    enum class Kind : uint8_t { NextFrame, ScaledUntil, UnscaledUntil, Child };
+    enum class Kind : uint8_t { NextFrame, ScaledUntil, UnscaledUntil, Child, Condition };
     Kind kind = Kind::NextFrame;
     double until = 0.0;
+    // A condition wait: the awaiter, alive in the routine's frame while it is suspended.
+    bool (*condition)(void* awaiter) = nullptr;
+    void* awaiter = nullptr;
     int64_t suspendedFrame = 0;
     uint32_t childSlot = 0;
     uint32_t childGeneration = 0;
@@ -132,6 +135,35 @@ struct WaitFor {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
+};
+
+// Used by WaitUntil and WaitWhile: suspends `h` until `condition(awaiter)` holds.
+void SuspendOnCondition(Routine::Handle h, bool (*condition)(void*), void* awaiter) noexcept;
+
+// Suspend until the predicate holds, testing it once per frame where the routine would resume;
+// a predicate that holds already does not suspend. Reads as the loop it replaces
+// ("while (!done()) co_await NextFrame{};").
+template <class Predicate>
+struct WaitUntil {
+    Predicate predicate;
+    explicit WaitUntil(Predicate p) : predicate(std::move(p)) {}
+    bool await_ready() { return static_cast<bool>(predicate()); }
+    void await_suspend(Routine::Handle h) noexcept { SuspendOnCondition(h, &Holds, this); }
+    void await_resume() const noexcept {}
+    static bool Holds(void* self) {
+        return static_cast<bool>(static_cast<WaitUntil*>(self)->predicate());
+    }
+};
+
+// Suspend while the predicate holds.
+template <class Predicate>
+struct WaitWhile {
+    Predicate predicate;
+    explicit WaitWhile(Predicate p) : predicate(std::move(p)) {}
+    bool await_ready() { return !predicate(); }
+    void await_suspend(Routine::Handle h) noexcept { SuspendOnCondition(h, &Over, this); }
+    void await_resume() const noexcept {}
+    static bool Over(void* self) { return !static_cast<WaitWhile*>(self)->predicate(); }
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/routine/RoutineScheduler.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdio>
 
 #include "engine/time/Time.h"
 
@@ -23,7 +25,9 @@ private:
     RoutineScheduler* previous_;
 };
 
-RoutineWaitState& WaitOf(Routine::Handle h) { return h.promise().wait; }
+RoutineWaitState& WaitOf(Routine::Handle h) {
+    return h.promise().wait;
+}
 
 void SuspendUntil(Routine::Handle h, RoutineWaitState::Kind kind, float seconds) {
     RoutineScheduler* scheduler = RoutineScheduler::Active();
@@ -64,6 +68,13 @@ void WaitFor::await_suspend(Routine::Handle h) const noexcept {
                  wait->seconds);
 }
 
+void SuspendOnCondition(Routine::Handle h, bool (*condition)(void*), void* awaiter) noexcept {
+    SuspendUntil(h, RoutineWaitState::Kind::Condition, 0.0f);
+    RoutineWaitState& wait = WaitOf(h);
+    wait.condition = condition;
+    wait.awaiter = awaiter;
+}
+
 bool Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
     RoutineScheduler* scheduler = RoutineScheduler::Active();
     assert(scheduler && "routines must be started through a component");
@@ -80,7 +91,8 @@ RoutineScheduler::~RoutineScheduler() {
     }
 }
 
-RoutineHandle RoutineScheduler::Register(Routine::Handle handle, const Component* owner) {
+RoutineHandle RoutineScheduler::Register(Routine::Handle handle, const Component* owner,
+                                         const char* name) {
     uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -92,17 +104,18 @@ RoutineHandle RoutineScheduler::Register(Routine::Handle handle, const Component
     Entry& e = entries_[slot];
     e.handle = handle;
     e.owner = owner;
+    e.name = name != nullptr ? name : "";
     e.stopRequested = false;
     ++running_;
     return {slot, e.generation};
 }
 
-RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, const char* name) {
     Routine::Handle handle = routine.Release();
     if (!handle) {
         return {};
     }
-    RoutineHandle id = Register(handle, owner);
+    RoutineHandle id = Register(handle, owner, name);
     ResumeSlot(id.slot);
     return id;
 }
@@ -112,7 +125,8 @@ bool RoutineScheduler::AwaitChild(Routine::Handle child, Routine::Handle parent)
     // so stopping the owner's routines stops both.
     const uint32_t parentSlot = resumingSlot_;
     assert(parentSlot != RoutineHandle::kEmpty && entries_[parentSlot].handle == parent);
-    RoutineHandle childHandle = Register(child, entries_[parentSlot].owner);
+    RoutineHandle childHandle =
+        Register(child, entries_[parentSlot].owner, entries_[parentSlot].name);
     ResumeSlot(childHandle.slot);
     const bool childRunning = IsRunning(childHandle);
     if (childRunning) {
@@ -152,6 +166,7 @@ void RoutineScheduler::Free(uint32_t slot) {
     const bool awaitsChild = !h.done() && wait.kind == RoutineWaitState::Kind::Child;
     e.handle = {};
     e.owner = nullptr;
+    e.name = "";
     e.stopRequested = false;
     ++e.generation;
     freeSlots_.push_back(slot);
@@ -204,6 +219,48 @@ void RoutineScheduler::StopAll(const Component* owner) {
     }
 }
 
+std::string RoutineScheduler::Describe(RoutineHandle handle) const {
+    const Entry* e = const_cast<RoutineScheduler*>(this)->Lookup(handle);
+    return e != nullptr ? DescribeEntry(*e) : std::string();
+}
+
+std::string RoutineScheduler::DescribeOwnedBy(const Component* owner) const {
+    std::string text;
+    for (const Entry& e : entries_) {
+        if (e.handle && e.owner == owner) {
+            text += (text.empty() ? "" : "; ") + DescribeEntry(e);
+        }
+    }
+    return text;
+}
+
+std::string RoutineScheduler::DescribeEntry(const Entry& e) const {
+    std::string text = *e.name != '\0' ? e.name : "an unnamed routine";
+    if (e.executing) {
+        return text + " running";
+    }
+    const RoutineWaitState& wait = e.handle.promise().wait;
+    auto seconds = [](double left, const char* clock) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, " waiting %.2f s of %s time", std::max(left, 0.0),
+                      clock);
+        return std::string(buffer);
+    };
+    switch (wait.kind) {
+        case RoutineWaitState::Kind::NextFrame:
+            return text + " waiting a frame";
+        case RoutineWaitState::Kind::ScaledUntil:
+            return text + seconds(wait.until - time_.ScaledTime(), "game");
+        case RoutineWaitState::Kind::UnscaledUntil:
+            return text + seconds(wait.until - time_.UnscaledTime(), "real");
+        case RoutineWaitState::Kind::Child:
+            return text + " waiting for a routine it awaits";
+        case RoutineWaitState::Kind::Condition:
+            return text + " waiting for a condition";
+    }
+    return text;
+}
+
 bool RoutineScheduler::IsReady(const Entry& e) const {
     const RoutineWaitState& wait = e.handle.promise().wait;
     if (wait.suspendedFrame >= time_.FrameCount()) {
@@ -220,6 +277,8 @@ bool RoutineScheduler::IsReady(const Entry& e) const {
             const Entry& child = entries_[wait.childSlot];
             return !child.handle || child.generation != wait.childGeneration;
         }
+        case RoutineWaitState::Kind::Condition:
+            return wait.condition(wait.awaiter);
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/routine/Routine.h"
@@ -20,12 +21,18 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
     ~RoutineScheduler();
 
-    // Takes the routine and runs it at once up to its first suspension.
-    RoutineHandle Start(Component* owner, Routine routine);
+    // Takes the routine and runs it at once up to its first suspension. The name (a literal;
+    // the children it awaits take it too) is what Describe calls it.
+    RoutineHandle Start(Component* owner, Routine routine, const char* name = "");
     void Stop(RoutineHandle& handle);
     void StopAll(const Component* owner);
     bool IsRunning(RoutineHandle handle) const;
     size_t RunningCount() const { return running_; }
+    // For a log line: "<name> waiting <what for>" ("spawn enemies waiting 1.20 s of game time"),
+    // empty when the routine is not running.
+    std::string Describe(RoutineHandle handle) const;
+    // Every running routine of `owner`, described and joined by "; ", in slot order.
+    std::string DescribeOwnedBy(const Component* owner) const;
 
     // Resumes every routine whose wait is over. Routines started during this call wait for the
     // next frame after their first suspension.
@@ -43,12 +50,14 @@ private:
     struct Entry {
         Routine::Handle handle{};
         const Component* owner = nullptr;
+        const char* name = "";
         uint32_t generation = 0;
         bool stopRequested = false;
         bool executing = false;  // its code is on the stack
     };
 
-    RoutineHandle Register(Routine::Handle handle, const Component* owner);
+    RoutineHandle Register(Routine::Handle handle, const Component* owner, const char* name);
+    std::string DescribeEntry(const Entry& entry) const;
     void ResumeSlot(uint32_t slot);
     bool IsReady(const Entry& entry) const;
     void Free(uint32_t slot);

@@ -15,8 +15,8 @@ Transform& Component::GetTransform() const {
     return object_->GetTransform();
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) {
-    return object_->GetRuntime().Routines().Start(this, std::move(routine));
+RoutineHandle Component::StartRoutine(Routine routine, const char* name) {
+    return object_->GetRuntime().Routines().Start(this, std::move(routine), name);
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {

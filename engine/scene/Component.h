@@ -62,8 +62,9 @@ public:
     // Called once when the object is destroyed, before the component is deleted.
     virtual void OnDestroy() {}
 
-    // Runs the routine at once up to its first suspension; the handle may be stopped later.
-    RoutineHandle StartRoutine(Routine routine);
+    // Runs the routine at once up to its first suspension; the handle may be stopped later. The
+    // name (a literal) is what a log line describing the routine calls it.
+    RoutineHandle StartRoutine(Routine routine, const char* name = "");
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
 

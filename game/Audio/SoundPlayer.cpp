@@ -45,9 +45,7 @@ void SoundPlayer::Play(const SoundData& data) {
 
 engine::Routine SoundPlayer::WaitUntilStopped() {
     // The audio system runs on real time, so this watch goes on while the game is paused.
-    while (audioSource_->IsPlaying()) {
-        co_await engine::NextFrame{};
-    }
+    co_await engine::WaitWhile{[this] { return audioSource_->IsPlaying(); }};
     // The watch is over: forget its handle, so that the pool's Deactivate, called from inside the
     // event, leaves this routine to end by itself.
     playingRoutine_ = {};

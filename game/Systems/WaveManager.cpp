@@ -6,6 +6,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/math/Rounding.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/routine/ScopeGuard.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/Enemy/EnemyController.h"
 #include "game/Enemy/EnemyManager.h"
@@ -155,11 +157,23 @@ bool WaveManager::IsBossWave(int targetWave) const {
 
 // ---- The loop ----
 
+namespace {
+
+// Routine names, for the log line that says where a wave waits.
+constexpr const char* kWaveCompleted = "wave completed";
+constexpr const char* kWaveFailed = "wave failed";
+
+}  // namespace
+
+std::string WaveManager::WaitingIn() const {
+    return engine::Runtime::Current().Routines().DescribeOwnedBy(this);
+}
+
 void WaveManager::BeginSpawnWave() {
     if (!settings_.enable) {
         return;
     }
-    StartRoutine(BeginSpawnWaveRoutine());
+    StartRoutine(BeginSpawnWaveRoutine(), "begin the first wave");
 }
 
 engine::Routine WaveManager::BeginSpawnWaveRoutine() {
@@ -172,7 +186,7 @@ void WaveManager::SpawnWave() {
 }
 
 void WaveManager::StartBeforeWave() {
-    beforeStartRoutine_ = StartRoutine(BeforeWaveRoutine());
+    beforeStartRoutine_ = StartRoutine(BeforeWaveRoutine(), "before the wave");
 }
 
 engine::Routine WaveManager::BeforeWaveRoutine() {
@@ -191,7 +205,7 @@ void WaveManager::SpawnWaveWithDelay() {
     ++counts_.wavesStarted;
     OnWaveStarted.Raise();
     waveRoutineStarted_ = true;
-    spawnWaveRoutine_ = StartRoutine(SpawnWaveRoutine());
+    spawnWaveRoutine_ = StartRoutine(SpawnWaveRoutine(), "before spawning");
 }
 
 engine::Routine WaveManager::SpawnWaveRoutine() {
@@ -200,7 +214,7 @@ engine::Routine WaveManager::SpawnWaveRoutine() {
     basicList_.Update(currentWave_);
     smallList_.Update(currentWave_);
     enemyReachedLosePoint_ = false;
-    spawnRoutine_ = StartRoutine(SpawnEnemies());
+    spawnRoutine_ = StartRoutine(SpawnEnemies(), "spawn enemies");
 }
 
 void WaveManager::StoreCycleValues() {
@@ -242,7 +256,7 @@ bool WaveManager::RemoveEnemy(EnemyController& enemy) {
 
 void WaveManager::CheckEnemyCount() {
     if (CurrentEnemyCount() <= 0 && !IsSpawning() && !isBossAlive_ && !enemyReachedLosePoint_) {
-        waveCompletedRoutine_ = StartRoutine(WaveCompletedRoutine());
+        waveCompletedRoutine_ = StartRoutine(WaveCompletedRoutine(), kWaveCompleted);
     }
 }
 
@@ -283,7 +297,7 @@ void WaveManager::LosePointReached() {
         return;
     }
     enemyReachedLosePoint_ = true;
-    waveFailedRoutine_ = StartRoutine(WaveFailedRoutine());
+    waveFailedRoutine_ = StartRoutine(WaveFailedRoutine(), kWaveFailed);
 }
 
 engine::Routine WaveManager::WaveFailedRoutine() {
@@ -312,10 +326,9 @@ void WaveManager::EndWave() {
 }
 
 void WaveManager::WipeEnemies() {
+    // Stopping the spawning routines clears their flags (their guards).
     StopRoutine(spawnRoutine_);
     StopRoutine(abilitiesRoutine_);
-    spawnerRunning_ = false;
-    abilityRunning_ = false;
     isBossAlive_ = false;
     // Taken out first: despawning may raise events that look at the list.
     std::vector<EnemyController*> wiped;
@@ -368,6 +381,7 @@ void WaveManager::DecreaseCurrentWave() {
 
 engine::Routine WaveManager::SpawnEnemies() {
     spawnerRunning_ = true;
+    engine::ScopeGuard spawning{[this] { spawnerRunning_ = false; }};
     isBossAlive_ = false;
     const int bossIndex = GetBossIndex();
     for (int index = 0; index < targetCount_; ++index) {
@@ -385,7 +399,7 @@ engine::Routine WaveManager::SpawnEnemies() {
             }
         }
     }
-    spawnerRunning_ = false;
+    spawning.Run();
     // Every enemy placed may already be gone (killed at once, or none given by the pool); with
     // no death left to come, the check must run here or the wave would never end.
     CheckEnemyCount();
@@ -455,23 +469,26 @@ void WaveManager::CheckEnemyTypeOnDeath(EnemyController& enemy) {
     // The reference's distance is read now: the routine spawns where the boss died.
     const float distance = enemy.Movement().Distance();
     if (type == BossType::Hazmat) {
-        abilitiesRoutine_ = StartRoutine(SpawnHazmatClone(distance));
+        abilitiesRoutine_ = StartRoutine(SpawnHazmatClone(distance), "spawn the Hazmat clone");
     } else if (type == BossType::Tourist) {
-        abilitiesRoutine_ = StartRoutine(SpawnTouristChildren(distance));
+        abilitiesRoutine_ =
+            StartRoutine(SpawnTouristChildren(distance), "spawn the Tourist's children");
     }
 }
 
 engine::Routine WaveManager::SpawnHazmatClone(float distance) {
     abilityRunning_ = true;
+    engine::ScopeGuard ability{[this] { abilityRunning_ = false; }};
     co_await engine::WaitSeconds{enemySettings_->hazmatAbilityDelay};
     AddSpawned(enemyManager_->SpawnEnemy(stats_.HazmatClone(), distance, currentWave_));
-    abilityRunning_ = false;
+    ability.Run();
     // A pool with no enemy to give leaves no clone whose death would be checked on.
     CheckEnemyCount();
 }
 
 engine::Routine WaveManager::SpawnTouristChildren(float distance) {
     abilityRunning_ = true;
+    engine::ScopeGuard ability{[this] { abilityRunning_ = false; }};
     co_await engine::WaitSeconds{enemySettings_->touristAbilityDelay};
     engine::Random& random = engine::Runtime::Current().GetRandom();
     for (int i = 0; i < enemySettings_->touristChildCount; ++i) {
@@ -489,7 +506,7 @@ engine::Routine WaveManager::SpawnTouristChildren(float distance) {
         }
         co_await engine::WaitSeconds{enemySettings_->touristChildDelay};
     }
-    abilityRunning_ = false;
+    ability.Run();
     // Children killed before the last delay ran out leave no death to check on.
     CheckEnemyCount();
 }
@@ -562,14 +579,14 @@ void WaveManager::CompleteWaveButton() {
     if (!ButtonPressed()) {
         return;
     }
-    waveCompletedRoutine_ = StartRoutine(WaveCompletedRoutine());
+    waveCompletedRoutine_ = StartRoutine(WaveCompletedRoutine(), kWaveCompleted);
 }
 
 void WaveManager::FailWaveButton() {
     if (!ButtonPressed()) {
         return;
     }
-    waveFailedRoutine_ = StartRoutine(WaveFailedRoutine());
+    waveFailedRoutine_ = StartRoutine(WaveFailedRoutine(), kWaveFailed);
 }
 
 void WaveManager::RepeatWaveButton() {

@@ -6,6 +6,7 @@
 // BeginSpawnWave, and the wave starter's finish starts every later wave.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -109,6 +110,9 @@ public:
     int CurrentEnemyCount() const { return static_cast<int>(spawnedList_.size()); }
     // The spawner or a boss ability still has enemies to place.
     bool IsSpawning() const { return spawnerRunning_ || abilityRunning_; }
+    // The loop's running routines and what each waits for ("spawn enemies waiting a frame"),
+    // for a log line about a wave that does not end.
+    std::string WaitingIn() const;
     bool IsBossAlive() const { return isBossAlive_; }
     bool BossWave() const { return bossWave_; }
     int TargetCount() const { return targetCount_; }
@@ -208,7 +212,8 @@ private:
     int targetCount_ = 0;
     bool bossWave_ = false;
     // Two flags where one would do for a single routine: a clone or children routine that ends
-    // while the spawner still has places to fill must not let the wave complete early.
+    // while the spawner still has places to fill must not let the wave complete early. Each is
+    // set by its routine and cleared by that routine's guard, however the routine ends.
     bool spawnerRunning_ = false;
     bool abilityRunning_ = false;
     bool isBossAlive_ = false;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/routine/ScopeGuard.h"
 #include "engine/scene/SceneObject.h"
 
 namespace {
@@ -309,4 +311,143 @@ TEST_F(RoutineTest, RoutinesDieWithTheirComponentAndOnDeactivation) {
     Steps(2);
     EXPECT_EQ(destroyed, 3);
     EXPECT_EQ(deactivated, 2);
+}
+
+namespace {
+
+// Sets a flag for as long as it runs, as the wave loop's spawner does; the guard clears it.
+engine::Routine Flagged(bool* flag, int* cleared, int frames) {
+    *flag = true;
+    engine::ScopeGuard guard{[flag, cleared] {
+        *flag = false;
+        ++*cleared;
+    }};
+    for (int i = 0; i < frames; ++i) {
+        co_await engine::NextFrame{};
+    }
+}
+
+// Awaits a child that holds the guard: stopping the parent must reach it too.
+engine::Routine AwaitsFlagged(bool* flag, int* cleared) {
+    co_await Flagged(flag, cleared, 1000);
+}
+
+enum class RoutineEnd { Finishes, Stopped, ParentStopped, OwnerDestroyed, OwnerSwitchedOff };
+constexpr const char* kRoutineEndNames[] = {"Finishes", "Stopped", "ParentStopped",
+                                            "OwnerDestroyed", "OwnerSwitchedOff"};
+void PrintTo(RoutineEnd end, std::ostream* os) {
+    *os << kRoutineEndNames[static_cast<int>(end)];
+}
+
+}  // namespace
+
+class RoutineGuardTest : public RoutineTest, public ::testing::WithParamInterface<RoutineEnd> {};
+
+TEST_P(RoutineGuardTest, TheGuardRunsOnceHoweverTheRoutineEnds) {
+    bool flag = false;
+    int cleared = 0;
+    const RoutineEnd end = GetParam();
+    engine::RoutineHandle handle = end == RoutineEnd::ParentStopped
+                                       ? host.StartRoutine(AwaitsFlagged(&flag, &cleared))
+                                       : host.StartRoutine(Flagged(&flag, &cleared, 3));
+    Steps(2);
+    ASSERT_TRUE(flag);
+    ASSERT_EQ(cleared, 0);
+    switch (end) {
+        case RoutineEnd::Finishes:
+            break;
+        case RoutineEnd::Stopped:
+        case RoutineEnd::ParentStopped:
+            host.StopRoutine(handle);
+            EXPECT_FALSE(flag);  // at the stop, not at some later frame
+            break;
+        case RoutineEnd::OwnerDestroyed:
+            object.Destroy();
+            break;
+        case RoutineEnd::OwnerSwitchedOff:
+            object.SetActive(false);
+            EXPECT_FALSE(flag);
+            break;
+    }
+    Steps(3);
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(Routines().RunningCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RoutineGuardTest,
+                         ::testing::Values(RoutineEnd::Finishes, RoutineEnd::Stopped,
+                                           RoutineEnd::ParentStopped, RoutineEnd::OwnerDestroyed,
+                                           RoutineEnd::OwnerSwitchedOff),
+                         [](const ::testing::TestParamInfo<RoutineEnd>& info) {
+                             return std::string(kRoutineEndNames[static_cast<int>(info.param)]);
+                         });
+
+TEST_F(RoutineTest, AGuardRunEarlyDoesNotRunAgainAtTheEnd) {
+    int runs = 0;
+    {
+        engine::ScopeGuard guard{[&runs] { ++runs; }};
+        guard.Run();
+        EXPECT_EQ(runs, 1);
+    }
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(RoutineTeardownTest, GuardsRunBeforeTheirComponentIsDestroyed) {
+    struct Spawner : engine::Component {
+        bool spawning = false;
+        std::vector<std::string>* log = nullptr;
+        engine::Routine Spawn() {
+            spawning = true;
+            engine::ScopeGuard guard{[this] { log->push_back(spawning ? "cleared" : "twice"); }};
+            co_await engine::WaitSeconds{100.0f};
+        }
+        void OnDestroy() override { log->push_back("destroyed"); }
+    };
+    std::vector<std::string> log;
+    {
+        engine::Runtime runtime{engine::RuntimeOptions{.echoLog = false}};
+        Spawner& spawner = runtime.CreateObject("spawner").AddComponent<Spawner>();
+        spawner.log = &log;
+        spawner.StartRoutine(spawner.Spawn());
+        runtime.Step(kFrame);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"cleared", "destroyed"}));
+}
+
+namespace {
+
+engine::Routine UntilThenWhile(const int* counter, std::vector<int>* resumedAt) {
+    co_await engine::WaitUntil{[counter] { return *counter >= 2; }};
+    resumedAt->push_back(*counter);
+    co_await engine::WaitWhile{[counter] { return *counter < 5; }};
+    resumedAt->push_back(*counter);
+    // Already true: no frame is lost.
+    co_await engine::WaitUntil{[] { return true; }};
+    resumedAt->push_back(*counter);
+}
+
+}  // namespace
+
+TEST_F(RoutineTest, WaitUntilAndWhileResumeOnTheFrameTheConditionTurns) {
+    int counter = 0;
+    std::vector<int> resumedAt;
+    host.StartRoutine(UntilThenWhile(&counter, &resumedAt));
+    for (counter = 1; counter <= 6; ++counter) {
+        runtime.Step(kFrame);
+    }
+    EXPECT_EQ(resumedAt, (std::vector<int>{2, 5, 5}));
+    EXPECT_EQ(Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, DescribeNamesTheRoutineAndWhatItWaitsFor) {
+    engine::RoutineHandle spawner = host.StartRoutine(
+        []() -> engine::Routine { co_await engine::WaitSeconds{1.5f}; }(), "spawn enemies");
+    engine::RoutineHandle unnamed =
+        host.StartRoutine([]() -> engine::Routine { co_await engine::NextFrame{}; }());
+    EXPECT_EQ(Routines().Describe(spawner), "spawn enemies waiting 1.50 s of game time");
+    EXPECT_EQ(Routines().DescribeOwnedBy(&host),
+              "spawn enemies waiting 1.50 s of game time; an unnamed routine waiting a frame");
+    Steps(2);
+    EXPECT_EQ(Routines().Describe(unnamed), "");
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "WaveGame.h"
+#include "engine/scene/SceneObject.h"
 #include "game/Enemy/EnemyController.h"
 #include "game/Enemy/EnemyMovement.h"
 #include "game/Systems/WaveManager.h"
@@ -237,4 +239,24 @@ TEST(WaveSpawnTest, ATouristsChildrenTakeBasicLooksWhileNoSmallLookIsUnlocked) {
     for (EnemyController* child : waves.SpawnedEnemies()) {
         EXPECT_EQ(child->Stats(), waves.BasicLooks().Unlocked()[0]->Stats());
     }
+}
+
+// The spawner clears its own flag however it is stopped: switching the loop off mid-wave leaves
+// no "still spawning" behind to hold a later completion back. While it runs, the loop says which
+// routine the wave waits in.
+TEST(WaveSpawnTest, TheSpawnersFlagGoesWithItsRoutineAndTheLoopSaysWhereItWaits) {
+    GameContent content = WaveGame::LoadContent();
+    content.timing.spawnDelayDefaultMin = content.timing.spawnDelayDefaultMax = 5.0f;
+    WaveGame game(std::move(content));
+    WaveManager& waves = game.Waves();
+    ASSERT_TRUE(game.StepUntilSpawned(1));
+    game.Step();
+    ASSERT_TRUE(waves.IsSpawning());
+    EXPECT_NE(waves.WaitingIn().find("spawn enemies waiting for a routine it awaits"),
+              std::string::npos)
+        << waves.WaitingIn();
+
+    waves.Object().SetActive(false);
+    EXPECT_FALSE(waves.IsSpawning());
+    EXPECT_EQ(waves.WaitingIn(), "");
 }
