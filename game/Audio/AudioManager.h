@@ -1,6 +1,6 @@
 // The sound service of the game: plays short effects through a fixed pool of sound players,
 // created at start and never grown; when every player is busy the oldest play is cut off for the
-// new one. Anything that makes a sound calls AudioManager::Instance()->PlaySound(data).
+// new one. Anything that makes a sound calls AudioManager::Play(data).
 #pragma once
 
 #include <string>
@@ -20,6 +20,12 @@ public:
     ~AudioManager() override;
 
     static AudioManager* Instance() { return instance_; }
+    // Plays through the game's manager; a scene without one (a test's) stays silent.
+    static void Play(const SoundData* data) {
+        if (instance_ != nullptr) {
+            instance_->PlaySound(data);
+        }
+    }
 
     // Publishes the instance, builds the pool and takes back every player whose play ends.
     void Initialize() override;

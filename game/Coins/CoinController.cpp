@@ -23,12 +23,6 @@ engine::Vector3 TargetPoint(const engine::Transform& target) {
     return target.Position();
 }
 
-void PlaySound(const SoundData* sound) {
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(sound);
-    }
-}
-
 }  // namespace
 
 CoinController::~CoinController() {
@@ -68,7 +62,7 @@ void CoinController::Activate(double value, engine::Vector2 startPosition) {
         engine::Runtime::Current().GetRandom().Range(settings_->minSize, settings_->maxSize);
     GetTransform().SetLocalScale({size, size, size});
     MoveAnimation();
-    PlaySound(settings_->popSound);
+    AudioManager::Play(settings_->popSound);
 }
 
 void CoinController::MoveAnimation() {
@@ -121,7 +115,7 @@ void CoinController::ActivationReached() {
     if (MoneyManager* manager = MoneyManager::Instance()) {
         manager->AddValue(value_);
     }
-    PlaySound(settings_->collectSound);
+    AudioManager::Play(settings_->collectSound);
 }
 
 void CoinController::TargetReached() {

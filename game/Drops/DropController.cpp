@@ -64,7 +64,7 @@ void DropController::StartFall(engine::Vector3 start, engine::Vector3 target) {
                     .SetEase(engine::Ease::Linear)
                     .SetUpdate(engine::TimeStream::Scaled)
                     .OnComplete([this] { OnLanded(); });
-    PlaySound(settings_->fallingSound);
+    AudioManager::Play(settings_->fallingSound);
     isInteractable_ = true;
     isClickable_ = true;
     isFalling_ = true;
@@ -116,7 +116,7 @@ void DropController::OnLanded() {
     isFalling_ = false;
     PlayBox(settings_->boxDrop, false);
     PlayParachute(settings_->parachuteDrop, false);
-    PlaySound(settings_->landingSound);
+    AudioManager::Play(settings_->landingSound);
     SetDropSorting();
     OnLandedEvent.Raise();
 }
@@ -145,7 +145,7 @@ void DropController::OnPointerClick(const engine::PointerEventData&) {
         if (drop->popup_ != nullptr) {
             drop->popup_->Show(Popup::Type::BoardIsFull);
         }
-        drop->PlaySound(drop->settings_->disabledSound);
+        AudioManager::Play(drop->settings_->disabledSound);
         return;
     }
     drop->OnClickConfirmed();
@@ -175,7 +175,7 @@ void DropController::OnClickConfirmed() {
     if (DropManager* manager = DropManager::Instance()) {
         manager->OnDropOpened();
     }
-    PlaySound(settings_->unboxSound);
+    AudioManager::Play(settings_->unboxSound);
     despawnRemaining_ = settings_->despawnWaitTime;
 }
 
@@ -214,12 +214,6 @@ void DropController::SetBodiesUnscaled(bool unscaled) {
         if (body != nullptr) {
             body->updateUnscaled = unscaled;
         }
-    }
-}
-
-void DropController::PlaySound(const SoundData* sound) const {
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(sound);
     }
 }
 

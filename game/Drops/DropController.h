@@ -94,7 +94,6 @@ private:
     void SetFallSorting(float landingY);
     void SetDropSorting();
     void OnLanded();
-    void PlaySound(const SoundData* sound) const;
     void PlayBox(const std::string& animation, bool loop);
     void PlayParachute(const std::string& animation, bool loop);
     void SetBodiesUnscaled(bool unscaled);

@@ -124,30 +124,28 @@ DropController* DropManager::GetNewDrop(engine::Vector3& start, engine::Vector3&
     return drop;
 }
 
-DropController* DropManager::DropTower(const TowerStats& stats) {
+// A box of either content: it falls from above its landing place, its spawn event goes out and
+// the saved list holds it from this frame on.
+template <class Content>
+DropController* DropManager::Drop(const Content& content, SessionEvent<DropController*>& spawned) {
     engine::Vector3 start;
     engine::Vector3 target;
     DropController* drop = GetNewDrop(start, target);
     if (drop == nullptr) {
         return nullptr;
     }
-    drop->Activate(stats, start, target);
-    OnTowerDropSpawned.Raise(drop);
+    drop->Activate(content, start, target);
+    spawned.Raise(drop);
     SaveDrops();
     return drop;
 }
 
+DropController* DropManager::DropTower(const TowerStats& stats) {
+    return Drop(stats, OnTowerDropSpawned);
+}
+
 DropController* DropManager::DropPowerup(Powerups::PowerupType type) {
-    engine::Vector3 start;
-    engine::Vector3 target;
-    DropController* drop = GetNewDrop(start, target);
-    if (drop == nullptr) {
-        return nullptr;
-    }
-    drop->Activate(type, start, target);
-    OnPowerupDropSpawned.Raise(drop);
-    SaveDrops();
-    return drop;
+    return Drop(type, OnPowerupDropSpawned);
 }
 
 void DropManager::DespawnDrop(DropController& drop) {

@@ -101,6 +101,8 @@ private:
     engine::Vector3 GetOnboardingTargetPosition() const;
     engine::Vector3 TargetAt(float distance) const;
     DropController* GetNewDrop(engine::Vector3& start, engine::Vector3& target);
+    template <class Content>
+    DropController* Drop(const Content& content, SessionEvent<DropController*>& spawned);
     void LoadDrops();
 
     static inline SessionValue<DropManager*> instance_{nullptr};

@@ -90,7 +90,7 @@ void EnemyController::SetupValues(float distance, int currentWave, int chaosStar
     detectCollider_.SetEnabled(true);
     Object().SetActive(true);
     if (setup_ != nullptr && sounds_ != nullptr) {
-        PlaySound(sounds_->Find(setup_->spawnSound));
+        AudioManager::Play(sounds_->Find(setup_->spawnSound));
     }
 }
 
@@ -145,7 +145,7 @@ bool EnemyController::CheckBossCanGetHit(const void* bullet) {
                 return true;
             }
             deflectingList_.erase(it);
-            PlaySound(settings_->bossDeflectSound);
+            AudioManager::Play(settings_->bossDeflectSound);
             PlayHitReaction(PowerupType::Deflect, false);
             return false;
         }
@@ -176,7 +176,7 @@ void EnemyController::Hit(double damage, PowerupType effect, bool startPowerup, 
         }
     } else {
         if (PlayHitReaction(effect, skeletonAnim)) {
-            PlaySound(boss ? settings_->bossHitSound : settings_->enemyHitSound);
+            AudioManager::Play(boss ? settings_->bossHitSound : settings_->enemyHitSound);
         }
         if (startPowerup) {
             effector_.SetEffect(effect, damage, true);
@@ -212,8 +212,8 @@ void EnemyController::Die() {
     effector_.DisableEffects();
     OnDeath.Raise();
     const bool hasVisuals = OnDeath.HandlerCount() > 0;
-    PlaySound(stats_->bossType != BossType::None ? settings_->bossDeathSound
-                                                 : settings_->enemyDeathSound);
+    AudioManager::Play(stats_->bossType != BossType::None ? settings_->bossDeathSound
+                                                          : settings_->enemyDeathSound);
     OnEnemyDeath.Raise(*this);
     if (!hasVisuals) {
         DeathAnimationFinished();
@@ -236,10 +236,4 @@ engine::Vector3 EnemyController::HitPoint() const {
 
 const std::string& EnemyController::SkinName() const {
     return skinName_ != nullptr ? *skinName_ : kNoSkin;
-}
-
-void EnemyController::PlaySound(const SoundData* sound) const {
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(sound);
-    }
 }

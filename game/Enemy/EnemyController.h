@@ -117,7 +117,6 @@ private:
     bool CheckBossCanGetHit(const void* bullet);
     void Die();
     void PathEndReached();
-    void PlaySound(const SoundData* sound) const;
 
     EnemyHealth& health_;
     EnemyMovement& movement_;

@@ -204,9 +204,8 @@ SlotController* PowerupDragger::GetTargetSlot() const {
 }
 
 void PowerupDragger::PlaySnapSound() const {
-    AudioManager* audio = AudioManager::Instance();
-    if (audio != nullptr && dragController_ != nullptr) {
-        audio->PlaySound(dragController_->Settings().snapSound);
+    if (dragController_ != nullptr) {
+        AudioManager::Play(dragController_->Settings().snapSound);
     }
 }
 

@@ -187,9 +187,7 @@ void SlotController::OnPointerClick(const engine::PointerEventData&) {
     if (!isClickable_ || state_ != SlotState::Locked) {
         return;
     }
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(clickSound_);
-    }
+    AudioManager::Play(clickSound_);
     OnSlotClicked.Raise(this);
 }
 

@@ -20,12 +20,11 @@ enum class DragSound { Snap, Merge };
 
 // The sounds are the shared drag controller's; a dragger built without one plays none.
 void PlaySound(const DragController* dragController, DragSound sound) {
-    AudioManager* audio = AudioManager::Instance();
-    if (audio == nullptr || dragController == nullptr) {
+    if (dragController == nullptr) {
         return;
     }
     const DragSettings& settings = dragController->Settings();
-    audio->PlaySound(sound == DragSound::Snap ? settings.snapSound : settings.mergeSound);
+    AudioManager::Play(sound == DragSound::Snap ? settings.snapSound : settings.mergeSound);
 }
 
 }  // namespace

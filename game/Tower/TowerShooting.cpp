@@ -112,9 +112,7 @@ void TowerShooting::UpdateShooting() {
     // Barrels firing together give one recoil and one sound.
     if (firedDamage > 0.0) {
         animator_->KnockbackAnimation();
-        if (AudioManager* audio = AudioManager::Instance()) {
-            audio->PlaySound(sound);
-        }
+        AudioManager::Play(sound);
     }
 }
 

@@ -67,9 +67,7 @@ void Trash::TowerTrashed() {
         .From(engine::Vector3{settings_.scaleMultiplier, settings_.scaleMultiplier, 1.0f})
         .SetEase(settings_.trashEase);
     FadeTo(imageAlpha_, settings_.trashDuration).OnComplete([this] { OnTrashingComplete(); });
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(settings_.trashSound);
-    }
+    AudioManager::Play(settings_.trashSound);
 }
 
 void Trash::OnDestroy() {

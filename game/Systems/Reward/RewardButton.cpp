@@ -9,16 +9,6 @@
 
 namespace Systems::Reward {
 
-namespace {
-
-void PlaySound(const SoundData* sound) {
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(sound);
-    }
-}
-
-}  // namespace
-
 void RewardButton::Initialize() {
     if (initialized_) {
         return;
@@ -56,13 +46,13 @@ void RewardButton::Disable() {
 void RewardButton::HighlightAnimation(bool playSound) {
     Pop(settings_.scaleMultiplier, settings_.scaleDuration);
     if (playSound) {
-        PlaySound(settings_.highlightSound);
+        AudioManager::Play(settings_.highlightSound);
     }
 }
 
 void RewardButton::CollectAnimation() {
     Pop(settings_.collectScaleMultiplier, settings_.collectScaleDuration);
-    PlaySound(settings_.collectSound);
+    AudioManager::Play(settings_.collectSound);
 }
 
 void RewardButton::Pop(float from, float duration) {
@@ -80,7 +70,7 @@ void RewardButton::Pop(float from, float duration) {
 
 void RewardButton::CheckIfDisabled() {
     if (!canClick_) {
-        PlaySound(settings_.disabledSound);
+        AudioManager::Play(settings_.disabledSound);
     }
 }
 

@@ -12,12 +12,6 @@ namespace UI::Buttons {
 
 namespace {
 
-void Play(const SoundData* sound) {
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(sound);
-    }
-}
-
 // Without the managers nothing can be afforded.
 double Money() {
     const Coins::MoneyManager* money = Coins::MoneyManager::Instance();
@@ -90,11 +84,11 @@ void BuyPlotButton::ClickHandler() {
     // so a press in that moment cannot buy a plot that the money does not reach.
     if (!canClick_ || slots == nullptr || Money() < slots->SlotPrice()) {
         popup_.Show(Popup::Type::NotEnoughCoins);
-        Play(disabledSound_);
+        AudioManager::Play(disabledSound_);
         return;
     }
     slots->BuySlot();
-    Play(buySound_);
+    AudioManager::Play(buySound_);
     OnClick.Raise();
 }
 

@@ -11,16 +11,6 @@
 
 namespace UI::Buttons {
 
-namespace {
-
-void Play(const SoundData* sound) {
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(sound);
-    }
-}
-
-}  // namespace
-
 BuyTowerButton::BuyTowerButton(PressableButton& button, ShadowText& text, Popup& popup,
                                PurchaseLooks looks, const SoundData* buySound,
                                const SoundData* disabledSound)
@@ -112,11 +102,11 @@ void BuyTowerButton::ClickHandler() {
     CheckAll();
     if (canClick_) {
         towerManager_->BuyTower();
-        Play(buySound_);
+        AudioManager::Play(buySound_);
         return;
     }
     popup_.Show(reason_);
-    Play(disabledSound_);
+    AudioManager::Play(disabledSound_);
 }
 
 void BuyTowerButton::Enable() {

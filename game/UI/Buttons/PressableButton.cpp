@@ -126,8 +126,8 @@ engine::Routine PressableButton::ReleaseAfterFrame() {
 
 engine::Routine PressableButton::ClickRoutine() {
     ClickAnimation();
-    if (playSoundOnClick && AudioManager::Instance() != nullptr) {
-        AudioManager::Instance()->PlaySound(clickSound);
+    if (playSoundOnClick) {
+        AudioManager::Play(clickSound);
     }
     OnClick.Raise();
     co_await engine::WaitFor{settings_->ClickDelay()};

@@ -104,9 +104,7 @@ void WaveIndicator::SlideForward() {
         indicators_[i] = indicators_[i + 1];
     }
     indicators_[Count - 1] = &parked;
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(settings_.switchSound);
-    }
+    AudioManager::Play(settings_.switchSound);
     Refresh();
 }
 
@@ -129,9 +127,7 @@ void WaveIndicator::SlideBack() {
         indicators_[i] = indicators_[i - 1];
     }
     indicators_[0] = &parked;
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(settings_.switchSound);
-    }
+    AudioManager::Play(settings_.switchSound);
     Refresh();
 }
 

@@ -17,16 +17,6 @@
 
 namespace UI::Starter {
 
-namespace {
-
-void PlaySound(const SoundData* sound) {
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(sound);
-    }
-}
-
-}  // namespace
-
 WaveStarter::WaveStarter(const WaveStarterSettings& settings, const TimerSettings& timing,
                          Feed feed, Parts parts)
     : settings_(settings),
@@ -120,7 +110,7 @@ void WaveStarter::Open() {
         popup_->SetActive(true);
     }
     phase_ = Phase::Opening;
-    PlaySound(settings_.showSound);
+    AudioManager::Play(settings_.showSound);
     if (animator_ != nullptr) {
         animator_->Play(openAnimation_);
     }
@@ -195,7 +185,7 @@ void WaveStarter::Close() {
     if (phase_ != Phase::Closing) {
         return;
     }
-    PlaySound(settings_.confirmSound);
+    AudioManager::Play(settings_.confirmSound);
     if (animator_ != nullptr && Object().ActiveInHierarchy()) {
         animator_->Play(closeAnimation_);
     } else {

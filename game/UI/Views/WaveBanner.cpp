@@ -15,9 +15,7 @@ bool WaveBanner::IsWaiting() const {
 }
 
 void WaveBanner::OnBeingOpen() {
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySound(viewSound_);
-    }
+    AudioManager::Play(viewSound_);
 }
 
 void WaveBanner::OnOpenAnimationEnded() {
