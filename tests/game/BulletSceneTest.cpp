@@ -44,8 +44,10 @@ TEST(BulletSceneTest, TheTowersOfTheGameSceneFireTheDesignersBullets) {
 
     BulletManager* pool = BulletManager::Instance();
     ASSERT_NE(pool, nullptr);
-    ASSERT_EQ(pool->AllBullets().size(), 100u);
-    EXPECT_EQ(pool->AllBullets().back()->Object().Name(), "Bullet (99)");
+    const int poolSize = content.bullets.PoolSize();
+    ASSERT_EQ(pool->AllBullets().size(), static_cast<size_t>(poolSize));
+    EXPECT_EQ(pool->AllBullets().back()->Object().Name(),
+              "Bullet (" + std::to_string(poolSize - 1) + ")");
 
     std::set<std::string> kinds;
     for (int frame = 0; frame < 60 * 30 && kinds.size() < 2; ++frame) {

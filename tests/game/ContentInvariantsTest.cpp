@@ -3,14 +3,18 @@
 // this suite, and its message says which promise the data no longer keeps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <string>
 #include <vector>
 
+#include "engine/path/PolylinePath.h"
 #include "game/Audio/SoundLibrary.h"
 #include "game/Bullet/BulletLibrary.h"
 #include "game/Coins/MoneySettings.h"
 #include "game/Enemy/EnemySettings.h"
 #include "game/Powerups/PowerupSettings.h"
+#include "game/Scene/BoardLayout.h"
 #include "game/Scene/GameContent.h"
 #include "game/Systems/BalanceSettings.h"
 #include "game/Tower/TowerSettings.h"
@@ -91,6 +95,44 @@ TEST(ContentInvariantsTest, EnemiesSoundAndAreaHitsFindThem) {
     const Powerups::PowerupSettings& powerups = content.Value().powerupSettings;
     EXPECT_NE(powerups.areaDamageFilter.layerMask & (1u << enemies.detectLayer), 0u);
     EXPECT_FALSE(powerups.areaDamageFilter.includeTriggers);
+}
+
+TEST(ContentInvariantsTest, BoardKeepsItsPadsOffTheRoadAndInsideThePlayfield) {
+    auto loaded = BoardLayout::Load(kContent / "scene" / "board.json");
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+    const BoardLayout& layout = loaded.Value();
+    EXPECT_GE(layout.groundSlots.size(), 10u);
+    EXPECT_LE(layout.groundSlots.size(), 20u);
+    const engine::PolylinePath path(layout.pathPoints);
+    // The playfield at 9:16: 10 units across, below the top band and above the panel.
+    constexpr float kHalfHeight = 10.0f * 16.0f / 9.0f * 0.5f;
+    constexpr float kPadRadius = 0.5f;
+    const float playfieldTop = kHalfHeight - layout.topBand.size.y / 108.0f;
+    const float playfieldBottom = -kHalfHeight + layout.panel.size.y / 108.0f;
+    for (size_t i = 0; i < layout.groundSlots.size(); ++i) {
+        const engine::Vector2 p = layout.groundSlots[i].position;
+        SCOPED_TRACE("ground slot " + std::to_string(i));
+        EXPECT_GE(engine::Vector2::Distance(path.ClosestPoint(p), p),
+                  layout.roadWidth * 0.5f + kPadRadius);
+        EXPECT_LT(p.y + kPadRadius, playfieldTop);
+        EXPECT_GT(p.y - kPadRadius, playfieldBottom);
+        EXPECT_LT(std::fabs(p.x) + kPadRadius, 5.0f);
+        for (size_t j = 0; j < i; ++j) {
+            EXPECT_GE(engine::Vector2::Distance(layout.groundSlots[j].position, p),
+                      2.0f * kPadRadius);
+        }
+    }
+    // The road starts above the playfield and its end stays on screen.
+    EXPECT_GT(layout.pathPoints.front().y, playfieldTop);
+    EXPECT_GT(layout.pathPoints.back().y, playfieldBottom);
+    EXPECT_FALSE(layout.unlockSequence.empty());
+    EXPECT_EQ(layout.panelSlots.size(), 5u);
+}
+
+TEST(ContentInvariantsTest, TheBulletPoolHoldsAHundred) {
+    engine::Result<GameContent> content = GameContent::Load(kContent);
+    ASSERT_TRUE(content.Ok()) << content.Error();
+    EXPECT_EQ(content.Value().bullets.PoolSize(), 100);
 }
 
 }  // namespace

@@ -181,35 +181,6 @@ struct RealBoardFixture {
     }
 };
 
-TEST(PathBoardTest, RealBoardKeepsItsPadsOffTheRoadAndInsideThePlayfield) {
-    RealBoardFixture f;
-    const BoardLayout& layout = f.layout;
-    EXPECT_GE(layout.groundSlots.size(), 10u);
-    EXPECT_LE(layout.groundSlots.size(), 20u);
-    const engine::PolylinePath path(layout.pathPoints);
-    // The playfield at 9:16: 10 units across, below the top band and above the panel.
-    constexpr float kHalfHeight = 10.0f * 16.0f / 9.0f * 0.5f;
-    constexpr float kPadRadius = 0.5f;
-    const float playfieldTop = kHalfHeight - layout.topBand.size.y / 108.0f;
-    const float playfieldBottom = -kHalfHeight + layout.panel.size.y / 108.0f;
-    for (size_t i = 0; i < layout.groundSlots.size(); ++i) {
-        const Vector2 p = layout.groundSlots[i].position;
-        SCOPED_TRACE("ground slot " + std::to_string(i));
-        EXPECT_GE(Vector2::Distance(path.ClosestPoint(p), p), layout.roadWidth * 0.5f + kPadRadius);
-        EXPECT_LT(p.y + kPadRadius, playfieldTop);
-        EXPECT_GT(p.y - kPadRadius, playfieldBottom);
-        EXPECT_LT(std::fabs(p.x) + kPadRadius, 5.0f);
-        for (size_t j = 0; j < i; ++j) {
-            EXPECT_GE(Vector2::Distance(layout.groundSlots[j].position, p), 2.0f * kPadRadius);
-        }
-    }
-    // The road starts above the playfield and its end stays on screen.
-    EXPECT_GT(layout.pathPoints.front().y, playfieldTop);
-    EXPECT_GT(layout.pathPoints.back().y, playfieldBottom);
-    EXPECT_FALSE(layout.unlockSequence.empty());
-    EXPECT_EQ(layout.panelSlots.size(), 5u);
-}
-
 TEST(PathBoardTest, BuildsSlotsInTheirStartLooksAndTheNamedHudPlaces) {
     RealBoardFixture f;
     EXPECT_TRUE(f.runtime.GetLog().Lines().empty()) << f.runtime.GetLog().Lines().front().text;
@@ -231,7 +202,7 @@ TEST(PathBoardTest, BuildsSlotsInTheirStartLooksAndTheNamedHudPlaces) {
 
     engine::SceneObject* panelSlots = f.hud->Find("Panel Slots");
     ASSERT_NE(panelSlots, nullptr);
-    ASSERT_EQ(panelSlots->Children().size(), 5u);
+    ASSERT_EQ(panelSlots->Children().size(), f.layout.panelSlots.size());
     const engine::Rect panel =
         f.hud->Find("Panel")->GetComponent<engine::RectTransform>()->WorldRect();
     float previousX = -100.0f;

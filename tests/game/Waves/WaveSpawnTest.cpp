@@ -103,11 +103,13 @@ TEST(WaveSpawnTest, EachCycleBringsTheNextBossOfTheList) {
     WaveGame game(BossContent(2, {0.0f, 0.0f}), SavedWave(1));
     WaveManager& waves = game.Waves();
     const std::vector<EnemyStats>& bosses = game.Content().balance.bossList;
-    ASSERT_EQ(bosses.size(), 4u);
-    const std::vector<std::pair<int, BossType>> expected = {
-        {2, bosses[0].bossType}, {4, bosses[1].bossType},  {6, bosses[2].bossType},
-        {8, bosses[3].bossType}, {10, bosses[0].bossType},
-    };
+    ASSERT_FALSE(bosses.empty());
+    // One cycle past the end of the list, to see it start over.
+    std::vector<std::pair<int, BossType>> expected;
+    for (size_t cycle = 0; cycle <= bosses.size(); ++cycle) {
+        expected.emplace_back(2 * static_cast<int>(cycle + 1),
+                              bosses[cycle % bosses.size()].bossType);
+    }
     for (const auto& [wave, type] : expected) {
         waves.SkipToWaveButton(wave);
         ASSERT_TRUE(game.StepUntil([&] { return BossPlace(waves.SpawnedEnemies()) == 0; }))
