@@ -1,12 +1,9 @@
 #include "game/UI/Buttons/BuyPlotButton.h"
 
-#include "game/Audio/AudioManager.h"
 #include "game/Coins/MoneyManager.h"
 #include "game/Slot/SlotManager.h"
-#include "game/Tools/Utils.h"
 #include "game/UI/Buttons/PressableButton.h"
 #include "game/UI/Popup.h"
-#include "game/UI/ShadowText.h"
 
 namespace UI::Buttons {
 
@@ -23,29 +20,22 @@ double Money() {
 BuyPlotButton::BuyPlotButton(PressableButton& button, ShadowText& priceText, Popup& popup,
                              PurchaseLooks looks, const SoundData* buySound,
                              const SoundData* disabledSound)
-    : button_(button),
-      priceText_(priceText),
-      popup_(popup),
-      looks_(looks),
-      buySound_(buySound),
-      disabledSound_(disabledSound) {}
+    : face_(button, priceText, popup, looks, buySound, disabledSound) {}
 
 BuyPlotButton::~BuyPlotButton() = default;
 
 void BuyPlotButton::Initialize() {
-    button_.LoadGraphics();
-    button_.LoadRects();
-    popup_.Initialize();
+    face_.Load();
     moneyUpdated_ = Coins::MoneyManager::OnMoneyUpdated.Subscribe(this, &BuyPlotButton::CheckMoney);
     priceChanged_ = SlotManager::OnSlotPriceChanged.Subscribe(this, &BuyPlotButton::CheckPrice);
-    clicked_ = button_.OnClick.Subscribe([this] { ClickHandler(); });
+    clicked_ = face_.Button().OnClick.Subscribe([this] { ClickHandler(); });
 }
 
 void BuyPlotButton::PrepareForView() {
     UpdateButton();
-    popup_.ResetForView();
-    button_.PrepareButton();
-    button_.SetInteractable(true);
+    face_.GetPopup().ResetForView();
+    face_.Button().PrepareButton();
+    face_.Button().SetInteractable(true);
 }
 
 void BuyPlotButton::CheckMoney(double money) {
@@ -74,32 +64,29 @@ void BuyPlotButton::Validate() {
 
 void BuyPlotButton::UpdateButton() {
     if (const SlotManager* slots = SlotManager::Instance()) {
-        priceText_.Set(Utils::FormatMoney(slots->SlotPrice()));
+        face_.ShowPrice(slots->SlotPrice());
     }
 }
 
 void BuyPlotButton::ClickHandler() {
     SlotManager* slots = SlotManager::Instance();
-    // canClick_ starts true, before any money or price event: the balance is checked here too,
-    // so a press in that moment cannot buy a plot that the money does not reach.
-    if (!canClick_ || slots == nullptr || Money() < slots->SlotPrice()) {
-        popup_.Show(Popup::Type::NotEnoughCoins);
-        AudioManager::Play(disabledSound_);
+    // The face starts able to buy, before any money or price event: the balance is checked here
+    // too, so a press in that moment cannot buy a plot that the money does not reach.
+    if (!face_.CanBuy() || slots == nullptr || Money() < slots->SlotPrice()) {
+        face_.Refused(Popup::Type::NotEnoughCoins);
         return;
     }
     slots->BuySlot();
-    AudioManager::Play(buySound_);
+    face_.Bought();
     OnClick.Raise();
 }
 
 void BuyPlotButton::Enable() {
-    canClick_ = true;
-    looks_.Show(true);
+    face_.SetCanBuy(true);
 }
 
 void BuyPlotButton::Disable() {
-    canClick_ = false;
-    looks_.Show(false);
+    face_.SetCanBuy(false);
 }
 
 }  // namespace UI::Buttons

@@ -5,7 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "game/UI/Buttons/PurchaseLooks.h"
+#include "game/UI/Buttons/PurchaseFace.h"
 
 class Popup;
 class ShadowText;
@@ -24,7 +24,7 @@ public:
                   const SoundData* buySound, const SoundData* disabledSound);
     ~BuyPlotButton() override;
 
-    PressableButton& Button() const { return button_; }
+    PressableButton& Button() const { return face_.Button(); }
 
     // Loads the pressable part, hides the popup and subscribes to the money and the plot price.
     void Initialize();
@@ -36,7 +36,7 @@ public:
     void CheckPrice(double price);
     void Validate();
 
-    bool CanClick() const { return canClick_; }
+    bool CanClick() const { return face_.CanBuy(); }
 
 private:
     void UpdateButton();
@@ -44,13 +44,7 @@ private:
     void Enable();
     void Disable();
 
-    PressableButton& button_;
-    ShadowText& priceText_;
-    Popup& popup_;
-    PurchaseLooks looks_;
-    const SoundData* buySound_;
-    const SoundData* disabledSound_;
-    bool canClick_ = true;
+    PurchaseFace face_;
     engine::ScopedConnection moneyUpdated_;
     engine::ScopedConnection priceChanged_;
     engine::ScopedConnection clicked_;

@@ -1,25 +1,17 @@
 #include "game/UI/Buttons/BuyTowerButton.h"
 
 #include "engine/core/Runtime.h"
-#include "game/Audio/AudioManager.h"
 #include "game/Coins/MoneyManager.h"
 #include "game/Slot/SlotManager.h"
-#include "game/Tools/Utils.h"
 #include "game/Tower/TowerManager.h"
 #include "game/UI/Buttons/PressableButton.h"
-#include "game/UI/ShadowText.h"
 
 namespace UI::Buttons {
 
 BuyTowerButton::BuyTowerButton(PressableButton& button, ShadowText& text, Popup& popup,
                                PurchaseLooks looks, const SoundData* buySound,
                                const SoundData* disabledSound)
-    : button_(button),
-      text_(text),
-      popup_(popup),
-      looks_(looks),
-      buySound_(buySound),
-      disabledSound_(disabledSound) {}
+    : face_(button, text, popup, looks, buySound, disabledSound) {}
 
 BuyTowerButton::~BuyTowerButton() = default;
 
@@ -32,9 +24,7 @@ void BuyTowerButton::Initialize() {
             "BuyTowerButton: the tower, money and slot managers must be initialized first; the "
             "button stays disabled");
     }
-    button_.LoadGraphics();
-    button_.LoadRects();
-    popup_.Initialize();
+    face_.Load();
     moneyUpdated_ =
         Coins::MoneyManager::OnMoneyUpdated.Subscribe(this, &BuyTowerButton::MoneyUpdatedHandler);
     priceChanged_ =
@@ -43,7 +33,7 @@ void BuyTowerButton::Initialize() {
         TowerManager::OnTowerDropCountChanged.Subscribe(this, &BuyTowerButton::DropCountHandler);
     freeSlotCountChanged_ =
         SlotManager::OnFreeTowerSlotCountChanged.Subscribe(this, &BuyTowerButton::DropCountHandler);
-    clicked_ = button_.OnClick.Subscribe([this] { ClickHandler(); });
+    clicked_ = face_.Button().OnClick.Subscribe([this] { ClickHandler(); });
 }
 
 void BuyTowerButton::SetOnboardingLock(bool set) {
@@ -52,7 +42,7 @@ void BuyTowerButton::SetOnboardingLock(bool set) {
 }
 
 void BuyTowerButton::SetInteractable(bool set) {
-    button_.SetInteractable(set);
+    face_.Button().SetInteractable(set);
 }
 
 void BuyTowerButton::MoneyUpdatedHandler(double) {
@@ -92,7 +82,7 @@ void BuyTowerButton::CheckAll() {
 
 void BuyTowerButton::UpdateTowerPrice() {
     if (towerManager_ != nullptr) {
-        text_.Set(Utils::FormatMoney(towerManager_->TowerPrice()));
+        face_.ShowPrice(towerManager_->TowerPrice());
     }
 }
 
@@ -100,24 +90,21 @@ void BuyTowerButton::ClickHandler() {
     // The state is normally current (every change re-checks it), but a press in the first frame
     // comes before the first price and money events: decide on the numbers as they are now.
     CheckAll();
-    if (canClick_) {
+    if (face_.CanBuy()) {
         towerManager_->BuyTower();
-        AudioManager::Play(buySound_);
+        face_.Bought();
         return;
     }
-    popup_.Show(reason_);
-    AudioManager::Play(disabledSound_);
+    face_.Refused(reason_);
 }
 
 void BuyTowerButton::Enable() {
-    canClick_ = true;
-    looks_.Show(true);
+    face_.SetCanBuy(true);
 }
 
 void BuyTowerButton::Disable(Popup::Type reason) {
-    canClick_ = false;
     reason_ = reason;
-    looks_.Show(false);
+    face_.SetCanBuy(false);
 }
 
 }  // namespace UI::Buttons

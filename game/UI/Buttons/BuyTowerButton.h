@@ -6,7 +6,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "game/UI/Buttons/PurchaseLooks.h"
+#include "game/UI/Buttons/PurchaseFace.h"
 #include "game/UI/Popup.h"
 
 class ShadowText;
@@ -43,11 +43,11 @@ public:
     void TowerPriceHandler(double price);
     void CheckAll();
 
-    bool CanClick() const { return canClick_; }
+    bool CanClick() const { return face_.CanBuy(); }
     bool OnboardingLock() const { return onboardingLock_; }
     // Why the button is disabled; meaningful while CanClick is false.
     Popup::Type Reason() const { return reason_; }
-    PressableButton& Button() const { return button_; }
+    PressableButton& Button() const { return face_.Button(); }
 
 protected:
     TowerManager* Towers() const { return towerManager_; }
@@ -58,16 +58,10 @@ private:
     void Enable();
     void Disable(Popup::Type reason);
 
-    PressableButton& button_;
-    ShadowText& text_;
-    Popup& popup_;
-    PurchaseLooks looks_;
-    const SoundData* buySound_;
-    const SoundData* disabledSound_;
+    PurchaseFace face_;
     TowerManager* towerManager_ = nullptr;
     Coins::MoneyManager* moneyManager_ = nullptr;
     SlotManager* slotManager_ = nullptr;
-    bool canClick_ = true;
     bool onboardingLock_ = false;
     Popup::Type reason_ = Popup::Type::BoardIsFull;
     engine::ScopedConnection moneyUpdated_;
