@@ -204,6 +204,7 @@ void Runtime::DestroyPending() {
         }
     }
     std::erase_if(objects_, [](const auto& object) { return object->IsDestroyed(); });
+    ++objectDeletions_;
 }
 
 }  // namespace engine

@@ -83,6 +83,9 @@ public:
     // Whether the object is one of the runtime's and not destroyed (objects are deleted at the
     // end of a frame, so a pointer kept from an earlier frame may be gone).
     bool IsAlive(const SceneObject* object) const;
+    // Counts the frames whose end deleted objects: a pointer to an object kept since this last
+    // changed still points at that object, and IsDestroyed tells whether it is alive.
+    uint64_t ObjectDeletions() const { return objectDeletions_; }
     SceneObject* FindObject(std::string_view name) const;
 
     void SetInputStage(FrameStage* stage) { inputStage_ = stage; }
@@ -133,6 +136,7 @@ private:
     std::vector<SceneObject*> pendingDestroy_;
     bool componentsRemoved_ = false;
     uint64_t uiVersion_ = 0;
+    uint64_t objectDeletions_ = 0;
     int buildingScene_ = 0;
     FrameStage* inputStage_ = nullptr;
     FrameStage* physicsStage_ = nullptr;

@@ -266,11 +266,17 @@ void EventSystem::ChangeFocus(bool focused) {
 
 void EventSystem::ForgetVanishedObjects() {
     // Objects are deleted at the end of a frame, so one kept from an earlier frame may be gone;
-    // it is looked for among the live objects before anything is sent to it.
-    if (pressed_ != nullptr && !runtime_.IsAlive(pressed_)) {
+    // it is looked for among the live objects before anything is sent to it. While no frame has
+    // deleted objects since the last look, the pointers still hold and the flag is enough.
+    const bool deleted = runtime_.ObjectDeletions() != deletionsChecked_;
+    deletionsChecked_ = runtime_.ObjectDeletions();
+    auto vanished = [&](const SceneObject* object) {
+        return deleted ? !runtime_.IsAlive(object) : object->IsDestroyed();
+    };
+    if (pressed_ != nullptr && vanished(pressed_)) {
         pressed_ = nullptr;
     }
-    if (dragTarget_ != nullptr && !runtime_.IsAlive(dragTarget_)) {
+    if (dragTarget_ != nullptr && vanished(dragTarget_)) {
         dragTarget_ = nullptr;
         dragging_ = false;
     }

@@ -116,6 +116,8 @@ private:
     bool eligibleForClick_ = false;
     SceneObject* pressed_ = nullptr;
     SceneObject* dragTarget_ = nullptr;
+    // Runtime::ObjectDeletions when pressed_ and dragTarget_ were last known to exist.
+    uint64_t deletionsChecked_ = 0;
     bool backKeyDown_ = false;
     bool focused_ = true;
 };

@@ -90,6 +90,12 @@ DrawItem GraphicItem(const Graphic& graphic, const RectTransform& rect) {
     return item;
 }
 
+DrawItem UiItem(const Graphic& graphic) {
+    DrawItem item;
+    item.source = &graphic;
+    return item;
+}
+
 }  // namespace
 
 int DrawList::AddUnit(int parent, SortKey key, int item) {
@@ -223,7 +229,9 @@ void DrawList::Visit(SceneObject& object, int spriteGroup, int canvasUnit) {
             const RectTransform* rect = graphic->GetRectTransform();
             // The UI's list keeps switched-off graphics too: the raycasts read the switch.
             if (canvasUnit >= 0 && (graphic->enabled || uiOnly_) && rect != nullptr) {
-                collected_.push_back(GraphicItem(*graphic, *rect));
+                // The UI's list is read for its order and its graphics only: what a graphic
+                // looks like is left unworked.
+                collected_.push_back(uiOnly_ ? UiItem(*graphic) : GraphicItem(*graphic, *rect));
                 SortKey key;
                 key.creation = ++canvasSequence_;
                 AddUnit(canvasUnit, key, static_cast<int>(collected_.size()) - 1);

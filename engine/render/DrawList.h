@@ -27,7 +27,8 @@ public:
     // disabled renderers, groups and graphics are left out; fully transparent ones are kept
     // (a fade in progress still holds its place) and the backend skips them.
     void Build(Runtime& runtime);
-    // The same for the UI alone: only the graphics, walking only the subtrees that hold UI.
+    // The same for the UI alone: only the graphics, walking only the subtrees that hold UI; its
+    // items name their graphic (source) and nothing else.
     // Their order is the one Build gives them; what it depends on beyond the tree (the drawing
     // groups' and canvases' keys and switches) is kept, and UiOrderChanged tells when it moved.
     void BuildUi(Runtime& runtime);

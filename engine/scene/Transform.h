@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/math/Affine3.h"
 #include "engine/math/Quaternion.h"
@@ -19,16 +20,25 @@ public:
 
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
+        if (SameBits(localPosition_, p)) {
+            return;
+        }
         localPosition_ = p;
         ForgetWorld();
     }
     Quaternion LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion r) {
+        if (SameBits(localRotation_, r)) {
+            return;
+        }
         localRotation_ = r;
         ForgetWorld();
     }
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
+        if (SameBits(localScale_, s)) {
+            return;
+        }
         localScale_ = s;
         ForgetWorld();
     }
@@ -93,6 +103,13 @@ private:
     bool Knows(Value value) const { return (world_.known & value) != 0; }
     // Inline: skeletons set every part's local values every frame, and most of those parts are
     // read by nobody in between.
+    // Set again to the very value it holds, a transform keeps what it knows (labels are kept
+    // upright and parts put back at rest every frame). Bits, not ==, so that a zero changing
+    // sign still counts as a change.
+    template <class T>
+    static bool SameBits(const T& held, const T& value) {
+        return std::memcmp(&held, &value, sizeof(T)) == 0;
+    }
     void ForgetWorld() {
         if (world_.known != 0) {
             ForgetKnownWorld();

@@ -12,7 +12,7 @@ template <class Visit>
 void WalkGroups(const SceneObject& object, Visit visit) {
     for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
         for (const auto& c : o->Components()) {
-            if (auto* group = dynamic_cast<const CanvasGroup*>(c.get())) {
+            if (const auto* group = SceneObject::As<const CanvasGroup>(c.get())) {
                 if (!visit(*group) || group->ignoreParentGroups) {
                     return;
                 }
