@@ -1,5 +1,6 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Runtime.h"
@@ -30,6 +31,13 @@ void SkeletonAnimation::BuildParts() {
         group_ = &object.AddComponent<SortingGroup>();
     }
     const auto& slots = skeleton_.Data().slots;
+    // Each part holds a picture whose name has room for any picture of any skin, so that a part
+    // taking another picture (a skin set on a pooled enemy, a key swapping an attachment) copies
+    // the name into storage it has. The part stays off until a pose gives it a picture.
+    size_t longestName = 0;
+    for (const Skin& skin : skeleton_.Data().skins) {
+        longestName = std::max(longestName, skin.LongestPictureName());
+    }
     parts_.reserve(slots.size());
     partStates_.assign(slots.size(), {});
     for (size_t i = 0; i < slots.size(); ++i) {
@@ -37,6 +45,8 @@ void SkeletonAnimation::BuildParts() {
         auto& renderer = part.AddComponent<SpriteRenderer>();
         renderer.sortingOrder = static_cast<int>(i);
         renderer.enabled = false;
+        renderer.sprite.emplace();
+        renderer.sprite->name.reserve(longestName);
         parts_.push_back(&renderer);
         partStates_[i].bone = static_cast<size_t>(slots[i].bone);
     }

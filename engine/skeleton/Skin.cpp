@@ -1,5 +1,6 @@
 #include "engine/skeleton/Skin.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine::skeleton {
@@ -19,6 +20,14 @@ const Attachment* Skin::Find(int slot, std::string_view name) const {
         }
     }
     return nullptr;
+}
+
+size_t Skin::LongestPictureName() const {
+    size_t longest = 0;
+    for (const Entry& entry : entries_) {
+        longest = std::max(longest, entry.attachment.sprite.name.size());
+    }
+    return longest;
 }
 
 }  // namespace engine::skeleton

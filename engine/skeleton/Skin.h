@@ -21,6 +21,8 @@ public:
     bool Add(int slot, Attachment attachment);
     // nullptr when this skin has no such attachment for the slot.
     const Attachment* Find(int slot, std::string_view name) const;
+    // The length of the longest picture name among the attachments.
+    size_t LongestPictureName() const;
 
 private:
     struct Entry {

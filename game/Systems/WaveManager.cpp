@@ -44,6 +44,11 @@ void WaveManager::Initialize() {
     enemyManager_ = EnemyManager::Instance();
     enemySettings_ = enemyManager_ != nullptr ? &enemyManager_->Settings() : nullptr;
     spawnedList_.clear();
+    // The pool gives no more enemies than it holds: room for them all keeps spawning in play off
+    // the heap.
+    if (enemyManager_ != nullptr) {
+        spawnedList_.reserve(static_cast<size_t>(enemyManager_->PoolSize()));
+    }
     LoadCounters();
     // The cycle values describe the saved wave from the start, so the developer jump to the next
     // boss has a cycle to go by before the first wave is computed.
@@ -337,6 +342,11 @@ void WaveManager::WipeEnemies() {
         for (EnemyController* enemy : wiped) {
             enemyManager_->DespawnEnemy(*enemy);
         }
+    }
+    // The list's room goes back to it for the next wave.
+    if (spawnedList_.empty()) {
+        wiped.clear();
+        spawnedList_.swap(wiped);
     }
 }
 
