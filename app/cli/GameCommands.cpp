@@ -12,6 +12,7 @@
 #include "app/RunReport.h"
 #include "app/WaveTimeline.h"
 #include "app/bot/PlayBot.h"
+#include "app/cli/EffectShot.h"
 #include "app/cli/TierStrip.h"
 #include "app/sdl/SdlRenderer.h"
 #include "app/sdl/SpriteLibrary.h"
@@ -141,6 +142,11 @@ void ScreenshotCommand::Declare(CLI::App& command) {
         .add_option("--tier-strip", tierStrip_,
                     "draw towers of tiers 1..N side by side instead of the game (1 to 60)")
         ->check(CLI::Range(1, 60));
+    command
+        .add_option("--at-effect", atEffect_,
+                    "after the run, play on until a merge, bin, box or coins effect is at its "
+                    "height and draw that frame")
+        ->check(CLI::IsMember({"merge", "bin", "box", "coins"}));
     game_.Declare(command);
 }
 
@@ -179,14 +185,19 @@ int ScreenshotCommand::Run(std::ostream& out, std::ostream& err) {
             }
             app.Start();
             runner.Run(seconds_);
-            if (tierStrip_ > 0) {
-                app::ShowTierStrip(app, tierStrip_);
-            }
-            if (!app::RenderFrameToPng(app.Runtime(), sprites, texts, kWidth, kHeight, outPath_,
-                                       &error)) {
-                code = Fail(err, error);
+            if (!atEffect_.empty() && !app::PlayUntilEffect(app, runner, atEffect_)) {
+                code = Fail(err, "tierfall screenshot: no " + atEffect_ + " effect came within " +
+                                     std::to_string(app::kEffectWaitSeconds) + " s of play");
             } else {
-                out << "wrote " << outPath_ << '\n';
+                if (tierStrip_ > 0) {
+                    app::ShowTierStrip(app, tierStrip_);
+                }
+                if (!app::RenderFrameToPng(app.Runtime(), sprites, texts, kWidth, kHeight, outPath_,
+                                           &error)) {
+                    code = Fail(err, error);
+                } else {
+                    out << "wrote " << outPath_ << '\n';
+                }
             }
         }
     }

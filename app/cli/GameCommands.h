@@ -54,5 +54,8 @@ private:
     bool bot_ = false;
     // Draw towers of tiers 1..N in rows instead of the game (0: the game).
     int tierStrip_ = 0;
+    // After the run, play on until this effect ("merge", "bin", "box", "coins") is at its height
+    // and draw that frame (empty: the run's last frame).
+    std::string atEffect_;
     std::optional<std::chrono::system_clock::time_point> clock_;
 };

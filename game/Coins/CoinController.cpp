@@ -1,5 +1,8 @@
 #include "game/Coins/CoinController.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
@@ -92,16 +95,40 @@ void CoinController::MoveAnimation() {
         tweens
             .Scale(transform, engine::Vector3::One(), s.scaleDuration * (duration - spawnDuration))
             .SetEase(s.scaleEasing);
-    engine::Tween move = tweens.Move(transform, target, duration).SetEase(s.moveEasing);
-
     sequence_ = tweens.CreateSequence();
-    sequence_.Append(fadeIn)
-        .Join(growIn)
-        .Append(settle)
-        .Insert(0.0f, move)
-        .InsertCallback(duration * s.activationTiming, [this] { ActivationReached(); })
+    sequence_.Append(fadeIn).Join(growIn).Append(settle);
+    // While it grows in, the coin bursts outward from where it was paid; then it flies to the
+    // counter in what is left of the flight, so it credits and lands when it always did.
+    if (spawnDuration > 0.0f) {
+        const engine::Vector3 burst = transform.Position() + BurstOffset();
+        sequence_.Insert(
+            0.0f, tweens.Move(transform, burst, spawnDuration).SetEase(engine::Ease::OutQuad));
+        sequence_.Insert(
+            spawnDuration,
+            tweens.Move(transform, target, duration - spawnDuration).SetEase(s.moveEasing));
+    } else {
+        sequence_.Insert(0.0f, tweens.Move(transform, target, duration).SetEase(s.moveEasing));
+    }
+    sequence_.InsertCallback(duration * s.activationTiming, [this] { ActivationReached(); })
         .AppendCallback([this] { TargetReached(); });
     sequence_.SetUpdate(engine::TimeStream::Unscaled);
+}
+
+// The burst's direction follows the golden angle from one coin to the next, so the coins of one
+// payout fan out evenly whatever their count. It is counted here, not drawn from the runtime's
+// random numbers: those are play's, and a look must not change what the next draw gives.
+engine::Vector3 CoinController::BurstOffset() {
+    constexpr double kGoldenAngle = 2.399963229728653;
+    constexpr double kTurn = 6.283185307179586;
+    constexpr float kShortest = 0.35f;
+    constexpr float kLongest = 0.6f;
+    const uint32_t index = burstCount_;
+    burstCount_ = index + 1;
+    const auto angle = static_cast<float>(std::fmod(kGoldenAngle * index, kTurn));
+    // A second, slower step through the distances keeps neighbours from all going as far.
+    const float share = static_cast<float>((index * 7u) % 5u) / 4.0f;
+    const float distance = kShortest + (kLongest - kShortest) * share;
+    return {std::cos(angle) * distance, std::sin(angle) * distance, 0.0f};
 }
 
 void CoinController::ForceActivation() {

@@ -3,6 +3,7 @@
 // MoneyManager creates the coins at start, lends them out and takes them back when they land.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -52,8 +53,13 @@ public:
 
 private:
     void MoveAnimation();
+    // Where, from its start, the next coin bursts to before its flight.
+    static engine::Vector3 BurstOffset();
     void ActivationReached();
     void TargetReached();
+
+    // Coins launched this game, which turns each burst its own way.
+    static inline SessionValue<uint32_t> burstCount_{0u};
 
     engine::SpriteRenderer& spriteRenderer_;
     double value_ = 0.0;

@@ -119,6 +119,7 @@ void DropController::OnLanded() {
     AudioManager::Play(settings_->landingSound);
     SetDropSorting();
     OnLandedEvent.Raise();
+    OnAnyBoxLanded.Raise(GetTransform().Position().XY());
 }
 
 void DropController::OnPointerClick(const engine::PointerEventData&) {

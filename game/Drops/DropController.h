@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "game/Drops/DropType.h"
 #include "game/Powerups/PowerupType.h"
+#include "game/Systems/GameSession.h"
 
 class Popup;
 struct SoundData;
@@ -52,6 +53,8 @@ public:
 
     // Raised on landing; never for a box opened in mid-air.
     engine::Event<> OnLandedEvent;
+    // The same for every box, with the point it landed on.
+    static inline SessionEvent<engine::Vector2> OnAnyBoxLanded;
 
     // Stores both; the popup may be null (a refused tap then only sounds).
     void Initialize(const DropSettings& settings, Popup* popup);

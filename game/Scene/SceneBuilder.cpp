@@ -23,6 +23,7 @@
 #include "game/Drops/DropController.h"
 #include "game/Drops/DropManager.h"
 #include "game/Drops/DropVisuals.h"
+#include "game/Effects/BoardEffects.h"
 #include "game/Enemy/EnemyController.h"
 #include "game/Enemy/EnemyManager.h"
 #include "game/Enemy/EnemyVisuals.h"
@@ -239,6 +240,15 @@ ScriptLoader& SceneBuilder::BuildGameScene() {
     }
     // The onboarding's overlay over the HUD, under the views.
     OnboardingBuilder(content_.onboarding, sprites_).Build(canvasObject, board);
+
+    // The flashes, smoke and dust that answer merges, the bin and landing boxes.
+    runtime_.CreateObject("Board Effects")
+        .AddComponent<BoardEffects>(
+            BoardEffects::Sprites{.flash = sprites_.Find("effects/flash"),
+                                  .ring = sprites_.Find("powerups/area_ring"),
+                                  .puff = sprites_.Find("effects/puff"),
+                                  .dust = sprites_.Find("effects/dust")})
+        .Build();
 
     // Music starts with the game scene, under the loading screen's fade-out.
     MusicPlayer::Create(runtime_.CreateObject("Music"), content_.audio.music);

@@ -28,6 +28,11 @@ engine::TweenManager& Tweens() {
 constexpr float kMergePunchDuration = 0.5f;
 constexpr int kMergePunchVibrato = 6;
 constexpr float kMergePunchElasticity = 0.1f;
+// The tier badge's pop after a merge: it swells by this share of its size and springs back.
+constexpr float kTierPopGrowth = 0.7f;
+constexpr float kTierPopDuration = 0.45f;
+constexpr int kTierPopVibrato = 4;
+constexpr float kTierPopElasticity = 0.5f;
 
 }  // namespace
 
@@ -298,6 +303,21 @@ void TowerAnimator::KnockbackAnimation() {
             .MoveLocal(*bodyTransform_, {recoil.x, recoil.y, 0.0f}, towerSettings_->bodyDuration)
             .From(engine::Vector3{})
             .SetEase(towerSettings_->bodyEasing);
+}
+
+void TowerAnimator::PopTierLabel() {
+    if (label_ == nullptr) {
+        return;
+    }
+    engine::TweenManager& tweens = Tweens();
+    engine::Transform& badge = label_->GetTransform();
+    // A child of the body: ResetBody stops this pop and gives the badge its size back.
+    tweens.KillAll(&badge);
+    badge.SetLocalScale(engine::Vector3::One());
+    tweens
+        .PunchScale(badge, {kTierPopGrowth, kTierPopGrowth, 0.0f}, kTierPopDuration,
+                    kTierPopVibrato, kTierPopElasticity)
+        .SetUpdate(engine::TimeStream::Unscaled);
 }
 
 void TowerAnimator::KeepLabelUpright() {

@@ -102,6 +102,8 @@ public:
     // the recoil of the body.
     void BarrelAnimation(engine::Transform& barrel);
     void KnockbackAnimation();
+    // The tier badge swells and springs back (real time), when the tower has just gone up a tier.
+    void PopTierLabel();
 
     // Tweens write after the frame's ticks: stop them before the object goes inactive or away.
     void OnDisable() override;

@@ -405,6 +405,7 @@ void TowerManager::MergeTowers(TowerController& primary, TowerController& second
     DespawnTower(secondary);
     ++counts_.merges;
     SaveTowers();
+    OnTowersMerged.Raise(primary);
 }
 
 void TowerManager::UpgradeTower(TowerController& tower) {
@@ -431,6 +432,7 @@ void TowerManager::SaveTiers(int maxUnlockedTier) {
 }
 
 void TowerManager::TrashTower(TowerController& tower) {
+    OnTowerTrashed.Raise(tower.GetTransform().Position().XY());
     DespawnTower(tower);
     ++counts_.towersTrashed;
     SaveTowers();

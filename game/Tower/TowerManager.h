@@ -53,6 +53,10 @@ public:
     static inline SessionEvent<double> OnTowerPriceChanged;
     static inline SessionEvent<int> OnTowerDropCountChanged;
     static inline SessionEvent<TowerController*> OnTowerAdded;
+    // The merged tower, once it stands at its new tier; the effects over the board listen.
+    static inline SessionEvent<TowerController&> OnTowersMerged;
+    // Where a tower was thrown into the bin, raised as it leaves the board.
+    static inline SessionEvent<engine::Vector2> OnTowerTrashed;
 
     // `setups` are the looks in load order; `towerSprites` one picture per look. Everything
     // handed in must outlive the manager.

@@ -147,13 +147,52 @@ TEST(CoinFlightTest, AFlightFadesAndGrowsInThenSettlesToFullSizeOnTheWay) {
     game.RunSeconds(0.25f);
     EXPECT_FLOAT_EQ(coin.Renderer().color.a, 1.0f);
     EXPECT_NEAR(transform.LocalScale().x, 0.5f, 0.02f) << "grown to its start size";
+    // Grown in, it has burst out from where it was paid.
+    const engine::Vector2 burst = transform.Position().XY();
+    const float out = engine::Vector2::Distance(burst, {-2.0f, 0.0f});
+    EXPECT_GT(out, 0.3f);
+    EXPECT_LT(out, 0.65f);
     game.RunSeconds(0.25f);
-    // Halfway along the straight line from (-2, 0) to (2, 8), halfway from 0.5 to 1 in size.
-    EXPECT_NEAR(transform.Position().x, 0.0f, 0.1f);
-    EXPECT_NEAR(transform.Position().y, 4.0f, 0.2f);
+    // A third of the straight line from there to (2, 8), halfway from 0.5 to 1 in size.
+    const engine::Vector2 third = burst + (engine::Vector2{2.0f, 8.0f} - burst) * (1.0f / 3.0f);
+    EXPECT_LT(engine::Vector2::Distance(transform.Position().XY(), third), 0.1f);
     EXPECT_NEAR(transform.LocalScale().x, 0.666f, 0.02f);
     game.RunSeconds(0.45f);
     EXPECT_NEAR(transform.LocalScale().x, 0.966f, 0.02f);
+}
+
+// The coins of one payout burst out each its own way, and choosing the ways draws nothing from
+// the runtime's random numbers, which play's outcomes come from: a coin draws its size and its
+// flight time, and the draw after it is the one play would have had without the burst.
+TEST(CoinFlightTest, CoinsBurstOutEachTheirOwnWayWithoutDrawingOnPlaysRandomNumbers) {
+    MoneyFixture game;
+    game.settings.totalDurationMax = 1.2f;
+    MoneyManager& money = game.StartAndLoad();
+    engine::Random expected = game.runtime.GetRandom();
+    expected.Range(game.settings.minSize, game.settings.maxSize);
+    expected.Range(game.settings.totalDurationMin, game.settings.totalDurationMax);
+    CoinController& lone = *AllCoins(money).front();
+    lone.Activate(1.0, {0.0f, 0.0f});
+    EXPECT_EQ(game.runtime.GetRandom().NextU64(), expected.NextU64());
+    lone.Deactivate();
+
+    money.AddValueFromBoss(60.0, {0.0f, 0.0f});
+    const std::vector<CoinController*> coins = money.ActiveCoins();
+    std::vector<engine::Vector2> starts;
+    for (CoinController* coin : coins) {
+        starts.push_back(coin->GetTransform().Position().XY());
+    }
+    game.RunSeconds(0.2f);
+    std::vector<engine::Vector2> ways;
+    for (size_t i = 0; i < coins.size(); ++i) {
+        const engine::Vector2 way = coins[i]->GetTransform().Position().XY() - starts[i];
+        EXPECT_GT(way.Length(), 0.2f) << "coin " << i << " bursts out";
+        for (const engine::Vector2 other : ways) {
+            EXPECT_LT(engine::Vector2::Dot(way.Normalized(), other.Normalized()), 0.95f)
+                << "coin " << i << " goes a way of its own";
+        }
+        ways.push_back(way);
+    }
 }
 
 TEST(CoinFlightTest, APayoutOfNoCoinsPaysNothing) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
+#include "game/Drops/DropController.h"
+#include "game/Effects/BoardEffects.h"
+#include "game/Tower/TowerManager.h"
 #include "game/Tower/TowerShooting.h"
 #include "tests/engine/AllocationCounter.h"
 #include "tests/support/FullGameLoad.h"
@@ -10,9 +15,14 @@ namespace {
 
 // Warms the game up, then plays frames counting heap allocations: there must be none, while the
 // pool stays full and kills keep paying coins.
-void PlayAndCountAllocations(FullGameLoad& game) {
+// `beforeFrame`, when given, runs before each frame, warm-up included.
+void PlayAndCountAllocations(FullGameLoad& game,
+                             const std::function<void(int frame)>& beforeFrame = {}) {
     int frame = 0;
     for (; frame < 240; ++frame) {
+        if (beforeFrame) {
+            beforeFrame(frame);
+        }
         game.Frame(frame);
     }
     const double moneyBefore = game.Money().ExactValue();
@@ -21,6 +31,9 @@ void PlayAndCountAllocations(FullGameLoad& game) {
     {
         CountAllocations count;
         for (; frame < 480; ++frame) {
+            if (beforeFrame) {
+                beforeFrame(frame);
+            }
             game.Frame(frame);
             mostCoins = std::max(mostCoins, game.Money().ActiveCoins().size());
         }
@@ -68,6 +81,29 @@ TEST(GameFrameAllocationTest, AFrameWithAPowerupUnderEveryPlayfieldTowerAllocate
     EXPECT_EQ(powered, 12);
     EXPECT_GT(game.Bullets()->PoweredBullets(), poweredBefore);
     EXPECT_EQ(game.BulletsInFlight(), BulletManager::kDefaultPoolSize);
+}
+
+// The same with the board's effects going off all the time on top: merge flashes with their
+// badge pops, smoke at the bin and dust under boxes, more at once than their pools hold.
+TEST(GameFrameAllocationTest, AFrameWithTheBoardsEffectsPlayingAllocatesNothing) {
+    FullGameLoad game;
+    ASSERT_EQ(game.Build(true), "");
+    const std::vector<TowerController*>& towers = game.Towers()->ActiveTowers();
+    ASSERT_FALSE(towers.empty());
+    auto* effects = game.Runtime().FindObject("Board Effects")->GetComponent<BoardEffects>();
+    ASSERT_NE(effects, nullptr);
+    PlayAndCountAllocations(game, [&](int frame) {
+        if (frame % 6 != 0) {
+            return;
+        }
+        const engine::Vector2 at{static_cast<float>(frame % 5) - 2.0f, 1.0f};
+        TowerManager::OnTowersMerged.Raise(*towers[static_cast<size_t>(frame) % towers.size()]);
+        TowerManager::OnTowerTrashed.Raise(at);
+        Drops::DropController::OnAnyBoxLanded.Raise(at);
+    });
+    EXPECT_EQ(effects->Played(BoardEffects::Kind::BinPuff), 80);
+    EXPECT_EQ(effects->Showing(BoardEffects::Kind::BoxDust),
+              BoardEffects::kEffectsAtOnce * BoardEffects::PartsOf(BoardEffects::Kind::BoxDust));
 }
 
 }  // namespace
