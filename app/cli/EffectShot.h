@@ -12,7 +12,8 @@ namespace app {
 // Seconds of play PlayUntilEffect waits for the effect before it gives up.
 constexpr int kEffectWaitSeconds = 600;
 
-// `effect` is "merge", "bin", "box" or "coins". False when none came in the wait.
+// `effect` is "merge", "bin", "box" or "coins". For "bin" a finger throws a tower away, the bot
+// left out from then on. False when none came in the wait.
 bool PlayUntilEffect(GameApp& game, HeadlessRunner& runner, std::string_view effect);
 
 }  // namespace app

@@ -15,13 +15,14 @@
 
 namespace {
 
-// All on the board's layer: the merge over the towers and the area rings (260), under the game
-// canvas (300); the smoke at the bin over the canvas it stands on, under the coins (500); the
-// dust just under the box that raised it (boxes lie at order 0), over the road.
+// The merge over the towers of its layer (and, on the ground layer, over the area rings at 260
+// and under the game canvas at 300). The rest on the board's layer: the smoke at the bin over
+// the canvas it stands on, under the coins (500); the dust just over the box that raised it
+// (landed boxes lie at order 0).
 constexpr int kBoardLayer = 0;
 constexpr int kMergeOrder = 270;
 constexpr int kPuffOrder = 450;
-constexpr int kDustOrder = -1;
+constexpr int kDustOrder = 1;
 
 constexpr engine::Color kFlashColor{1.0f, 1.0f, 1.0f, 0.95f};
 // The game's gold.
@@ -83,7 +84,11 @@ void BoardEffects::PlayMerge(TowerController& merged) {
     const engine::Vector2 at = merged.GetTransform().Position().XY();
     ++pools_[Index(Kind::MergeFlash)].played;
     ++pools_[Index(Kind::MergeRing)].played;
+    // On the tower's own layer, so a merge on the panel shows over the shelf as one on the
+    // ground does over the board.
+    const int layer = merged.Animator().Layer();
     if (engine::SpriteRenderer* flash = Take(Kind::MergeFlash)) {
+        flash->sortingLayer = layer;
         Launch(*flash, {.from = at,
                         .to = at,
                         .startSize = 0.7f,
@@ -92,6 +97,7 @@ void BoardEffects::PlayMerge(TowerController& merged) {
                         .duration = 0.28f});
     }
     if (engine::SpriteRenderer* ring = Take(Kind::MergeRing)) {
+        ring->sortingLayer = layer;
         Launch(*ring, {.from = at,
                        .to = at,
                        .startSize = 0.5f,
@@ -111,14 +117,14 @@ void BoardEffects::PlayBinPuff(engine::Vector2 at) {
         if (ball == nullptr) {
             return;
         }
-        engine::Vector2 to = at + engine::Vector2{0.0f, 0.25f};
-        float size = 0.75f;
+        engine::Vector2 to = at + engine::Vector2{0.0f, 0.3f};
+        float size = 1.0f;
         if (i > 0) {
             const float angle =
                 2.0f * kPi * static_cast<float>(i - 1) / static_cast<float>(parts - 1);
-            to = at + engine::Vector2{std::cos(angle), std::sin(angle)} * 0.55f +
-                 engine::Vector2{0.0f, 0.15f};
-            size = 0.5f;
+            to = at + engine::Vector2{std::cos(angle), std::sin(angle)} * 0.7f +
+                 engine::Vector2{0.0f, 0.2f};
+            size = 0.7f;
         }
         Launch(*ball, {.from = at,
                        .to = to,
@@ -131,21 +137,23 @@ void BoardEffects::PlayBinPuff(engine::Vector2 at) {
 
 void BoardEffects::PlayBoxDust(engine::Vector2 at) {
     ++pools_[Index(Kind::BoxDust)].played;
-    // Clouds pushed out sideways along the ground from under the box, the outer ones furthest.
+    // Clouds pushed out sideways along the ground from under the box's edges, two each side, the
+    // outer ones furthest; drawn before the box's foot, which hides the ground it stands on.
     const int parts = PartsOf(Kind::BoxDust);
     for (int i = 0; i < parts; ++i) {
         engine::SpriteRenderer* cloud = Take(Kind::BoxDust);
         if (cloud == nullptr) {
             return;
         }
-        const float side = -1.0f + 2.0f * static_cast<float>(i) / static_cast<float>(parts - 1);
+        const float side = (i % 2 == 0 ? -1.0f : 1.0f) * (i < 2 ? 1.0f : 0.55f);
+        const engine::Vector2 from = at + engine::Vector2{side * 0.4f, 0.02f};
         const engine::Vector2 to =
-            at + engine::Vector2{side * 0.7f, 0.12f + 0.1f * (1.0f - std::abs(side))};
+            at + engine::Vector2{side * 1.05f, 0.12f + 0.12f * (1.0f - side * side)};
         // Dust belongs to the fall, so it runs on game time as the box does.
-        Launch(*cloud, {.from = at + engine::Vector2{side * 0.2f, 0.0f},
+        Launch(*cloud, {.from = from,
                         .to = to,
-                        .startSize = 0.3f,
-                        .endSize = 0.6f,
+                        .startSize = 0.35f,
+                        .endSize = 0.75f,
                         .color = kDustColor,
                         .duration = 0.5f,
                         .stream = engine::TimeStream::Scaled});

@@ -37,7 +37,7 @@ public:
 
     // Pictures one effect of the kind moves at once.
     static constexpr int PartsOf(Kind kind) {
-        return kind == Kind::BinPuff ? 7 : kind == Kind::BoxDust ? 5 : 1;
+        return kind == Kind::BinPuff ? 7 : kind == Kind::BoxDust ? 4 : 1;
     }
     // Effects of one kind that can be seen at once.
     static constexpr int kEffectsAtOnce = 4;

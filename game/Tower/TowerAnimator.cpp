@@ -29,7 +29,7 @@ constexpr float kMergePunchDuration = 0.5f;
 constexpr int kMergePunchVibrato = 6;
 constexpr float kMergePunchElasticity = 0.1f;
 // The tier badge's pop after a merge: it swells by this share of its size and springs back.
-constexpr float kTierPopGrowth = 0.7f;
+constexpr float kTierPopGrowth = 0.45f;
 constexpr float kTierPopDuration = 0.45f;
 constexpr int kTierPopVibrato = 4;
 constexpr float kTierPopElasticity = 0.5f;
@@ -101,6 +101,9 @@ void TowerAnimator::SetToSecondaryOrder() {
 }
 void TowerAnimator::SetToSlotOrder() {
     SetOrder(kSlotOrder);
+}
+int TowerAnimator::Layer() const {
+    return sortingGroup_ != nullptr ? sortingGroup_->sortingLayer : 0;
 }
 void TowerAnimator::SetLayer(int layer) {
     sortingGroup_->sortingLayer = layer;

@@ -110,6 +110,8 @@ public:
     void OnDestroy() override;
 
     engine::Transform* BodyTransform() const { return bodyTransform_; }
+    // The drawing layer the tower is on now (ground, panel or drag).
+    int Layer() const;
     const engine::Tween& SnapTween() const { return snapTween_; }
 
 private:
