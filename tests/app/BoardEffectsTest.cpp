@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "app/HeadlessRunner.h"
+#include "app/cli/EffectShot.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -175,4 +177,26 @@ TEST(BoardEffectsTest, EffectsReuseTheirPoolAndLeaveNothingWhenTheirObjectGoes) 
     Drops::DropController::OnAnyBoxLanded.Raise({0.0f, 0.0f});
     runtime.Step(1.0f / 60.0f);
     EXPECT_EQ(runtime.Tweens().ActiveCount(), tweensAtRest);
+}
+
+// The screenshot tool's wait for an effect: it stops with the effect showing, throwing a tower
+// into the bin itself for the smoke.
+TEST(BoardEffectsTest, TheScreenshotWaitStopsWithTheEffectShowing) {
+    {
+        StoredGame game(TierOneTowersOn({StoredGame::kGroundSlot, StoredGame::kPanelSlot}));
+        ASSERT_TRUE(game.Ok());
+        HeadlessRunner runner(game.App());
+        ASSERT_TRUE(app::PlayUntilEffect(game.App(), runner, "bin"));
+        EXPECT_GT(EffectsOf(game).Showing(Kind::BinPuff), 0);
+        EXPECT_EQ(TowerManager::Instance()->ActiveTowers().size(), 1u);
+    }
+    {
+        StoredGame game;
+        ASSERT_TRUE(game.Ok());
+        HeadlessRunner runner(game.App());
+        Drops::DropManager::Instance()->DropTower(TowerManager::Instance()->GetTierStats(1));
+        ASSERT_TRUE(app::PlayUntilEffect(game.App(), runner, "box"));
+        EXPECT_EQ(EffectsOf(game).Showing(Kind::BoxDust), BoardEffects::PartsOf(Kind::BoxDust));
+        EXPECT_EQ(EffectsOf(game).Played(Kind::BoxDust), 1);
+    }
 }
