@@ -8,6 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/tween/TweenManager.h"
 #include "game/Drops/DropSettings.h"
+#include "game/Tower/TowerTierLabel.h"
 #include "tests/support/CaseNames.h"
 
 namespace {
@@ -264,11 +265,16 @@ TEST_F(TowerAnimatorTest, PoolingATowerStopsItsMotionsAndResetsItsBody) {
     TowerController& tower = TowerAt(Ground(0));
     engine::Transform& body = *tower.BodyTransform();
     engine::Transform& barrel = body.Owner().Children().front()->GetTransform();
+    engine::Transform& badge = body.Owner().Children().back()->GetTransform();
+    ASSERT_NE(badge.Owner().GetComponent<TowerTierLabel>(), nullptr);
     tower.Animator().ScaleUp();
     tower.Animator().KnockbackAnimation();
     tower.Animator().BarrelAnimation(barrel);
+    tower.Animator().PopTierLabel();
     tower.Animator().SnapToSlot(Slot(Ground(1)));
     runtime.Step(kFrame);
+    runtime.Step(kFrame);
+    ASSERT_GT(badge.LocalScale().x, 1.05f) << "the badge is mid-pop";
     const Vector3 stopped = Position(tower);
 
     towers->TrashTower(tower);
@@ -278,6 +284,7 @@ TEST_F(TowerAnimatorTest, PoolingATowerStopsItsMotionsAndResetsItsBody) {
     ExpectNear(body.LocalScale(), Vector3::One());
     ExpectNear(body.LocalPosition(), {});
     ExpectNear(barrel.LocalScale(), Vector3::One());
+    ExpectNear(badge.LocalScale(), Vector3::One());
 }
 
 TEST_F(TowerAnimatorTest, GroundAndPanelSlotsGiveTheirOffsetAndLayer) {
