@@ -125,7 +125,8 @@ engine::Vector3 CoinController::BurstOffset() {
     const uint32_t index = burstCount_;
     burstCount_ = index + 1;
     const auto angle = static_cast<float>(std::fmod(kGoldenAngle * index, kTurn));
-    // A second, slower step through the distances keeps neighbours from all going as far.
+    // The distance goes round five lengths on a cycle of its own, so neighbours do not all go as
+    // far.
     const float share = static_cast<float>((index * 7u) % 5u) / 4.0f;
     const float distance = kShortest + (kLongest - kShortest) * share;
     return {std::cos(angle) * distance, std::sin(angle) * distance, 0.0f};
