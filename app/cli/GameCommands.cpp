@@ -12,6 +12,7 @@
 #include "app/RunReport.h"
 #include "app/WaveTimeline.h"
 #include "app/bot/PlayBot.h"
+#include "app/cli/BossParade.h"
 #include "app/cli/EffectShot.h"
 #include "app/cli/TierStrip.h"
 #include "app/sdl/SdlRenderer.h"
@@ -147,6 +148,9 @@ void ScreenshotCommand::Declare(CLI::App& command) {
                     "after the run, play on until a merge, bin, box or coins effect is at its "
                     "height and draw that frame")
         ->check(CLI::IsMember({"merge", "bin", "box", "coins"}));
+    command.add_flag("--boss-parade", bossParade_,
+                     "put the four bosses and a basic enemy on the road, each hit once, the Cop "
+                     "flashing its shield");
     game_.Declare(command);
 }
 
@@ -189,6 +193,9 @@ int ScreenshotCommand::Run(std::ostream& out, std::ostream& err) {
                 code = Fail(err, "tierfall screenshot: no " + atEffect_ + " effect came within " +
                                      std::to_string(app::kEffectWaitSeconds) + " s of play");
             } else {
+                if (bossParade_) {
+                    app::ShowBossParade(app);
+                }
                 if (tierStrip_ > 0) {
                     app::ShowTierStrip(app, tierStrip_);
                 }

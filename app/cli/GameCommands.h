@@ -57,5 +57,6 @@ private:
     // After the run, play on until this effect ("merge", "bin", "box", "coins") is at its height
     // and draw that frame (empty: the run's last frame).
     std::string atEffect_;
+    bool bossParade_ = false;
     std::optional<std::chrono::system_clock::time_point> clock_;
 };

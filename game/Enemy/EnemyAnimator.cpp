@@ -20,6 +20,10 @@ namespace {
 
 constexpr int kMainTrack = 0;
 constexpr int kHitTrack = 1;
+constexpr int kFlashTrack = 2;
+// Of the enemies' skeleton: it switches the item slot to its flash attachment and back. Only the
+// Cop deflects, and only the Cop's skin holds a flash for its shield.
+const std::string kShieldFlashAnimation = "shield_flash";
 // The spawn pop-in: the body grows from a speck while it fades in.
 constexpr float kSpawnScale = 0.12f;
 constexpr float kSpawnScaleDuration = 0.5f;
@@ -47,6 +51,7 @@ void EnemyAnimator::Connect(EnemyController& controller) {
         controller.OnHitReaction.Subscribe([this](Powerups::PowerupType effect, bool skeletonAnim) {
             PlayHitAnimation(effect, skeletonAnim);
         });
+    deflect_ = controller.OnDeflect.Subscribe(this, &EnemyAnimator::PlayShieldFlash);
     death_ = controller.OnDeath.Subscribe(this, &EnemyAnimator::PlayDeathAnimation);
     directionChange_ =
         controller.Movement().OnDirectionChange.Subscribe(this, &EnemyAnimator::ChangeDirection);
@@ -64,6 +69,7 @@ void EnemyAnimator::Activate(const EnemySetup& setup, const std::string& skinNam
     animationState_->ClearTracks();
     mainTrack_ = nullptr;
     hitTrack_ = nullptr;
+    flashTrack_ = nullptr;
 
     engine::skeleton::Skeleton& skeleton = skeletonAnimation_->GetSkeleton();
     skeleton.SetScale(setup.bodyScale);
@@ -186,6 +192,20 @@ bool EnemyAnimator::PlayHitAnimation(Powerups::PowerupType effect, bool skeleton
     return true;
 }
 
+void EnemyAnimator::PlayShieldFlash() {
+    if (isDead_) {
+        return;
+    }
+    // A flash during a flash starts over, so a burst of deflections keeps the shield lit.
+    flashTrack_ = Play(kFlashTrack, kShieldFlashAnimation, false);
+    if (flashTrack_ != nullptr) {
+        flashTrack_->SetOnComplete([this](engine::skeleton::TrackEntry&) {
+            animationState_->SetEmptyAnimation(kFlashTrack, 0.0f);
+            flashTrack_ = nullptr;
+        });
+    }
+}
+
 void EnemyAnimator::StopHitTrack(bool blend) {
     if (hitTrack_ == nullptr || hitTrack_->IsEmptyAnimation()) {
         return;
@@ -228,8 +248,10 @@ void EnemyAnimator::PlayDeathAnimation() {
 // body back up before it fades. The next activation clears the tracks.
 void EnemyAnimator::FadeOut() {
     animationState_->ClearTrack(kHitTrack);
+    animationState_->ClearTrack(kFlashTrack);
     mainTrack_ = nullptr;
     hitTrack_ = nullptr;
+    flashTrack_ = nullptr;
     engine::skeleton::SkeletonAnimation* body = skeletonAnimation_;
     deathTween_ =
         engine::Runtime::Current()
@@ -286,6 +308,9 @@ engine::skeleton::TrackEntry* EnemyAnimator::Watch(engine::skeleton::TrackEntry*
             }
             if (hitTrack_ == &ended) {
                 hitTrack_ = nullptr;
+            }
+            if (flashTrack_ == &ended) {
+                flashTrack_ = nullptr;
             }
         });
     }

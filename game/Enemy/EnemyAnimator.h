@@ -49,6 +49,11 @@ public:
     // false once the death animation has started.
     bool PlayHitAnimation(Powerups::PowerupType effect, bool skeletonAnim);
     void PlayDeathAnimation();
+    // The Cop's shield lights up and swells for a moment: the skeleton's flash animation, on a
+    // track of its own so that it neither cuts the walk nor waits for the hit cooldown.
+    void PlayShieldFlash();
+    // True from a flash until its animation has run out.
+    bool IsShieldFlashing() const { return flashTrack_ != nullptr; }
 
     EnemyDirection CurrentDirection() const { return currentDirection_; }
     bool IsDead() const { return isDead_; }
@@ -84,12 +89,14 @@ private:
     engine::Tween deathTween_;
     engine::skeleton::TrackEntry* mainTrack_ = nullptr;
     engine::skeleton::TrackEntry* hitTrack_ = nullptr;
+    engine::skeleton::TrackEntry* flashTrack_ = nullptr;
     const EnemyAnimationSettings* settings_ = nullptr;
     const EnemySetup* setup_ = nullptr;
 
     engine::ScopedConnection activated_;
     engine::ScopedConnection deactivated_;
     engine::ScopedConnection hitReaction_;
+    engine::ScopedConnection deflect_;
     engine::ScopedConnection death_;
     engine::ScopedConnection directionChange_;
     engine::ScopedConnection speedChanged_;

@@ -146,6 +146,7 @@ bool EnemyController::CheckBossCanGetHit(const void* bullet) {
             }
             deflectingList_.erase(it);
             AudioManager::Play(settings_->bossDeflectSound);
+            OnDeflect.Raise();
             PlayHitReaction(PowerupType::Deflect, false);
             return false;
         }

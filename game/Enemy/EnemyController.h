@@ -46,6 +46,9 @@ public:
     // a hit reaction (colour and scale pulse of the effect's colour, with the skeletal hit
     // animation when the flag is set), raised only when the hit cooldown allows one;
     engine::Event<Powerups::PowerupType, bool> OnHitReaction;
+    // a Cop turned a bullet away (with the deflect sound), whether or not the hit cooldown lets
+    // the hit reaction play: every deflection shows on the shield;
+    engine::Event<> OnDeflect;
     // the enemy died: the death animation plays, and its end calls DeathAnimationFinished. With
     // no visuals listening there is nothing to fade, and the enemy goes back to the pool at once.
     engine::Event<> OnDeath;

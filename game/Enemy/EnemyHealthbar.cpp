@@ -13,6 +13,11 @@
 
 namespace {
 
+// The skull sits over the bar's left end, a little larger than the bar is tall, and in front of
+// the filling.
+constexpr float kBadgeHeightInBars = 2.2f;
+constexpr float kBadgeOverlap = 0.25f;
+
 // The blend a tween makes between its start and end values, channel by channel.
 float Blend(float from, float to, float t) {
     return from * (1.0f - t) + to * t;
@@ -45,6 +50,19 @@ EnemyHealthbar& EnemyHealthbar::Create(engine::SceneObject& enemy,
         fillWidth = sprite->WorldSize().x;
     }
     pivot.GetTransform().SetLocalPosition({-fillWidth / 2.0f, 0.0f, 0.0f});
+    if (const engine::Sprite* sprite = sprites.Find("ui/skull")) {
+        engine::SceneObject& badge = runtime.CreateObject("Boss Badge", &bar);
+        auto& badgeRenderer = badge.AddComponent<engine::SpriteRenderer>();
+        badgeRenderer.sprite = *sprite;
+        badgeRenderer.sortingOrder = sortingOrder + 2;
+        const engine::Vector2 size = sprite->WorldSize();
+        const float barHeight = fillRenderer.sprite ? fillRenderer.sprite->WorldSize().y : 0.0f;
+        const float scale = size.y > 0.0f ? kBadgeHeightInBars * barHeight / size.y : 1.0f;
+        badge.GetTransform().SetLocalScale({scale, scale, 1.0f});
+        badge.GetTransform().SetLocalPosition(
+            {-fillWidth / 2.0f - size.x * scale * (0.5f - kBadgeOverlap), 0.0f, 0.0f});
+        healthbar.bossBadge_ = &badge;
+    }
     healthbar.fill = &fillRenderer;
     healthbar.maskPivot = &pivot.GetTransform();
     healthbar.Initialize();
@@ -66,6 +84,9 @@ void EnemyHealthbar::Connect(EnemyController& controller) {
 
 void EnemyHealthbar::Activate(const EnemyStats& stats) {
     stats_ = &stats;
+    if (bossBadge_ != nullptr) {
+        bossBadge_->SetActive(stats.bossType != BossType::None);
+    }
     SetupTransform();
     ResetValues();
 }
@@ -80,6 +101,10 @@ void EnemyHealthbar::ResetValues() {
     maskPivot->SetLocalScale({1.0f, 1.0f, 1.0f});
     fill->color = settings->colorLerp.Evaluate(1.0f);
     isVisible_ = false;
+}
+
+bool EnemyHealthbar::ShowsBossBadge() const {
+    return bossBadge_ != nullptr && bossBadge_->ActiveSelf();
 }
 
 void EnemyHealthbar::SetValue(double value) {

@@ -1,6 +1,8 @@
 // The small bar above one enemy: hidden while the enemy is untouched, it pops in at the first
-// damage and then shrinks and changes colour with the health left. A component of a child
-// object of the enemy; the controller's activation and the enemy's health drive it.
+// damage and then shrinks and changes colour with the health left. A boss's bar (drawn at its
+// setup's larger scale) carries a skull at its left end, so it reads as the boss's at a glance. A
+// component of a child object of the enemy; the controller's activation and the enemy's health
+// drive it.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -47,6 +49,8 @@ public:
     void Deactivate();
 
     bool IsVisible() const { return isVisible_; }
+    // The skull at the bar's left end, shown in a boss's lives only.
+    bool ShowsBossBadge() const;
 
     void OnDestroy() override;
 
@@ -60,6 +64,7 @@ private:
 
     const EnemyStats* stats_ = nullptr;
     bool isVisible_ = false;
+    engine::SceneObject* bossBadge_ = nullptr;
     // The bar's running tweens, killed by their handles: a search of every running tween for
     // the bar's targets would cost each dying enemy a walk over the whole list.
     engine::Tween scaleTween_;

@@ -13,6 +13,7 @@
 #include "game/Enemy/EnemyHealthbar.h"
 #include "game/Enemy/EnemyVisuals.h"
 #include "game/Scene/GameContent.h"
+#include "tests/engine/AllocationCounter.h"
 #include "tests/game/EnemyFixture.h"
 
 namespace {
@@ -168,6 +169,92 @@ TEST_F(EnemyVisualsTest, AKilledEnemyReturnsToThePoolOnlyAfterItsFade) {
     Frames(40);
     EXPECT_EQ(manager->IdleCount(), idle + 1);
     EXPECT_FALSE(enemy.Object().ActiveSelf());
+}
+
+// A boss wears its skin at its setup's body scale (twice a basic enemy's in the shipped setups),
+// and only a boss's bar carries the skull; a pooled object that was a boss loses both when it
+// comes back as a regular enemy.
+TEST_F(EnemyVisualsTest, ABossLifeIsDrawnAtItsSetupScaleWithTheSkullOnItsBar) {
+    StartDressed();
+    auto bossSetup = std::make_shared<EnemySetup>(*setup);
+    bossSetup->defaultSkinName = "boss_fat";
+    bossSetup->bodyScale = {2.0f, 2.0f};
+    const EnemyStats boss{100.0, 20.0, 0.5f, BossType::Fat, bossSetup};
+    setup->bodyScale = {1.0f, 1.0f};
+
+    EnemyController& fat = *manager->SpawnEnemy(boss, 1.0f, 1);
+    EXPECT_EQ(Body(fat).GetSkeleton().GetSkin()->Name(), "boss_fat");
+    EXPECT_EQ(Body(fat).GetSkeleton().GetScale(), (engine::Vector2{2.0f, 2.0f}));
+    EXPECT_TRUE(Bar(fat).ShowsBossBadge());
+    // The same pooled object, lent out again as a regular enemy.
+    fat.Deactivate();
+    EnemyController& regular = fat;
+    regular.Activate(look, 1.0f, 1, 0);
+    EXPECT_EQ(Body(regular).GetSkeleton().GetSkin()->Name(), "basic_green");
+    EXPECT_EQ(Body(regular).GetSkeleton().GetScale(), (engine::Vector2{1.0f, 1.0f}));
+    EXPECT_FALSE(Bar(regular).ShowsBossBadge());
+}
+
+// The shipped bosses are twice a basic enemy in their look, and their bars larger than its bar.
+TEST(EnemyVisualsContentTest, ShippedBossesAreDrawnTwiceTheBasicSize) {
+    auto content = GameContent::Load(TIERFALL_CONTENT_DIR);
+    ASSERT_TRUE(content.Ok()) << content.Error();
+    const BalanceSettings& balance = content.Value().balance;
+    const EnemySetup& basic = *balance.basicEnemyStats.setup;
+    ASSERT_EQ(balance.bossList.size(), 4u);
+    for (const EnemyStats& boss : balance.bossList) {
+        EXPECT_FLOAT_EQ(boss.setup->bodyScale.x, 2.0f * basic.bodyScale.x)
+            << boss.setup->defaultSkinName;
+        EXPECT_FLOAT_EQ(boss.setup->bodyScale.y, 2.0f * basic.bodyScale.y)
+            << boss.setup->defaultSkinName;
+        EXPECT_GT(boss.setup->healthbarScale.x, basic.healthbarScale.x);
+    }
+}
+
+// Every bullet a Cop turns away lights its shield, hit cooldown or not, and the shield goes
+// back to itself once the flash has run.
+TEST_F(EnemyVisualsTest, ACopsShieldFlashesOnEveryDeflectionAndThenGoesBack) {
+    settings.copDeflectingChance = 1.0f;
+    StartDressed();
+    auto copSetup = std::make_shared<EnemySetup>(*setup);
+    copSetup->defaultSkinName = "boss_cop";
+    const EnemyStats copStats{100.0, 20.0, 0.5f, BossType::Cop, copSetup};
+    EnemyController& enemy = *manager->SpawnEnemy(copStats, 1.0f, 1);
+    auto& animator = *enemy.Object().GetComponent<EnemyAnimator>();
+    const engine::skeleton::Skeleton& skeleton = Body(enemy).GetSkeleton();
+    const int item = skeleton.Data().FindSlot("item");
+    ASSERT_GE(item, 0);
+    auto shown = [&] {
+        // Posing waits for the drawn frame; the test looks as a frame would.
+        Body(enemy).Update(0.0f);
+        const auto* attachment = skeleton.Slots()[static_cast<size_t>(item)].attachment;
+        return attachment == nullptr ? std::string("(none)") : attachment->name;
+    };
+    Frames(8);
+    EXPECT_EQ(shown(), "item");
+    EXPECT_FALSE(animator.IsShieldFlashing());
+
+    int bullets[2];
+    for (int& bullet : bullets) {
+        enemy.ExpectBullet(&bullet, 10.0);
+        enemy.Hit(&bullet, 10.0, Powerups::PowerupType::None);
+        EXPECT_TRUE(animator.IsShieldFlashing());
+        runtime.Step(1.0f / 60.0f);
+        EXPECT_EQ(shown(), "item_flash");
+    }
+    EXPECT_EQ(enemy.Health().Value(), 100.0);
+
+    Frames(4);
+    EXPECT_FALSE(animator.IsShieldFlashing());
+    EXPECT_EQ(shown(), "item");
+
+    // Once the pool's track entries exist, a flash from start to end allocates nothing.
+    CountAllocations allocations;
+    enemy.ExpectBullet(&bullets[0], 10.0);
+    enemy.Hit(&bullets[0], 10.0, Powerups::PowerupType::None);
+    Frames(4);
+    EXPECT_EQ(allocations.Count(), 0);
+    EXPECT_FALSE(animator.IsShieldFlashing());
 }
 
 }  // namespace
