@@ -15,10 +15,11 @@ namespace app {
 
 namespace {
 
-// Path units between two walkers of the parade, from the spawn point on.
-constexpr float kSpacing = 3.4f;
-constexpr float kFirstDistance = 0.5f;
 // The spawn pop-in and the hit pulse are over after this much game time.
+// Path units between two walkers of the parade, from the spawn point on: the upper legs of the
+// road hold all five, clear of the first-play popup in the middle of the screen.
+constexpr float kSpacing = 2.9f;
+constexpr float kFirstDistance = 0.3f;
 constexpr int kSettleFrames = 60;
 constexpr float kFrame = 1.0f / 60.0f;
 // A flash lasts a quarter of a second; the last one starts this many frames before the shot.
@@ -34,8 +35,17 @@ void ShowBossParade(GameApp& game) {
     }
     const BalanceSettings& balance = game.Content().balance;
     std::vector<const EnemyStats*> walkers{&balance.basicEnemyStats};
+    // The Fat walks last, on the road's open lower leg: anywhere else a boss ahead of it on the
+    // screen would stand over its belly.
     for (const EnemyStats& boss : balance.bossList) {
-        walkers.push_back(&boss);
+        if (boss.bossType != BossType::Fat) {
+            walkers.push_back(&boss);
+        }
+    }
+    for (const EnemyStats& boss : balance.bossList) {
+        if (boss.bossType == BossType::Fat) {
+            walkers.push_back(&boss);
+        }
     }
     std::vector<EnemyController*> spawned;
     float distance = PathManager::SpawnDistance() + kFirstDistance;
