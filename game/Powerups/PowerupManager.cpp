@@ -65,12 +65,15 @@ void PowerupManager::Initialize() {
     CreatePowerups();
 }
 
-void PowerupManager::Tick() {
-    if (started_) {
-        return;
+void PowerupManager::Start() {
+    EnsureLoaded();
+}
+
+void PowerupManager::EnsureLoaded() {
+    if (!loaded_) {
+        loaded_ = true;
+        LoadPowerups();
     }
-    started_ = true;
-    LoadPowerups();
 }
 
 void PowerupManager::RegisterEvents() {
@@ -124,12 +127,9 @@ int PowerupManager::MaxReachedWave() const {
 }
 
 void PowerupManager::CheckPowerups() {
-    // The saved progress is read at the first frame; a wave that starts before it must not
-    // check against the defaults.
-    if (!started_) {
-        started_ = true;
-        LoadPowerups();
-    }
+    // The saved progress is read at the start; a wave that starts before this manager's start
+    // (raised from an earlier component's) must not check against the defaults.
+    EnsureLoaded();
     const int maxWave = MaxReachedWave();
     if (maxWave < powerupWave_) {
         return;

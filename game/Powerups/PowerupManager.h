@@ -72,8 +72,8 @@ public:
     static void CheckSave(SaveCheck& check, int slotCount, int powerupCount);
 
     void Initialize() override;
-    // The first frame restores the saved powerups.
-    void Tick() override;
+    // Restores the saved powerups, once every manager is initialized.
+    void Start() override;
 
     // The length of the unlock list: the number of powerup objects, and of the drop pool's
     // boxes for powerups.
@@ -103,6 +103,8 @@ public:
     int BoxesDropped() const { return boxesDropped_; }
 
 private:
+    // Reads the saved powerups the first time it is called.
+    void EnsureLoaded();
     void RegisterEvents();
     void CreatePowerups();
     PowerupController* SpawnPowerup(engine::Vector3 position, PowerupType type);
@@ -129,7 +131,7 @@ private:
     bool firstPowerupDropped_ = false;
     bool firstPowerupScheduled_ = false;
     WaveManager* waveManager_ = nullptr;
-    bool started_ = false;
+    bool loaded_ = false;
     int powerupsPlaced_ = 0;
     int boxesDropped_ = 0;
     std::vector<engine::ScopedConnection> connections_;
