@@ -7,6 +7,7 @@
 #include "engine/input/PointerEventData.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Audio/AudioManager.h"
 #include "game/UI/Tutorial/IndicatorGroup.h"
@@ -72,8 +73,8 @@ void PageSwiper::OnEndDrag(const engine::PointerEventData& data) {
         }
     }
     UpdateLocation(true);
-    if (index_ != before && settings_.swipingSound != nullptr && AudioManager::Instance()) {
-        AudioManager::Instance()->PlaySound(settings_.swipingSound);
+    if (index_ != before) {
+        AudioManager::Play(settings_.swipingSound);
     }
 }
 
@@ -121,8 +122,13 @@ void PageSwiper::UpdateLocation(bool animate) {
     indicatorGroup_->ShowIndicator(index_);
 }
 
-float PageSwiper::DragOffset(const engine::PointerEventData& data) {
-    return data.pressPosition.x - data.position.x;
+float PageSwiper::DragOffset(const engine::PointerEventData& data) const {
+    // The finger moves in screen pixels and the row in canvas units: converted, the page stays
+    // under the finger at any window size.
+    const engine::Canvas* canvas = engine::Canvas::RootCanvasOf(Object());
+    const float pixelsPerUnit =
+        canvas != nullptr && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+    return (data.pressPosition.x - data.position.x) / pixelsPerUnit;
 }
 
 }  // namespace UI::Tutorial

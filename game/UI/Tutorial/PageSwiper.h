@@ -73,7 +73,7 @@ private:
     void UpdateLocation(bool animate);
     // The row's offset from its resting place while the finger drags it: screen pixels, taken
     // as they are in the row's local units.
-    static float DragOffset(const engine::PointerEventData& data);
+    float DragOffset(const engine::PointerEventData& data) const;
 
     int pageCount_ = 0;
     engine::RectTransform* pagesParent_;

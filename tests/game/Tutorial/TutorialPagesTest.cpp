@@ -178,32 +178,39 @@ TEST(TutorialPagesTest, ASwipeTurnsThePageOnlyPastTheThresholdAndNotBeyondTheEnd
         {"right past it", 2, threshold + 0.1f, 1},
         {"left past it on the last page", 2, -(threshold + 0.1f), 2},
     };
-    for (const Case& c : cases) {
-        TutorialScene game;
-        ASSERT_FLOAT_EQ(game.content.tutorialView.pageSwiper.swipeThreshold, threshold);
-        for (int i = 0; i < c.startPage; ++i) {
-            game.swiper->SwipeRight();
+    // At the canvas's own pixel size and in a window half as wide, where a screen pixel is two
+    // canvas units: the page stays under the finger in both.
+    for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{540, 960}})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(width) + " px wide");
+            engine::Camera::SetScreenSize(width, height);
+            TutorialScene game;
+            ASSERT_FLOAT_EQ(game.content.tutorialView.pageSwiper.swipeThreshold, threshold);
+            for (int i = 0; i < c.startPage; ++i) {
+                game.swiper->SwipeRight();
+            }
+            game.Run(1.0f);
+            const float rest = game.RowX();
+            const float pixelsPerUnit = static_cast<float>(width) / 1080.0f;
+            const float pixels = c.widths * game.PageWidth() * pixelsPerUnit;
+
+            game.Drag(pixels, false);
+            // The row follows the finger: its pixels in canvas units.
+            EXPECT_NEAR(game.RowX(), rest + pixels / pixelsPerUnit, 1.0f) << c.name;
+            game.driver.PointerUp(game.ScreenCenterOf(game.swiper->Object()) +
+                                  engine::Vector2{pixels * 0.5f, 0.0f});
+            game.runtime.Step(kFrame);
+
+            EXPECT_EQ(game.swiper->Index(), c.expectedPage) << c.name;
+            EXPECT_EQ(TutorialScene::IsSounding("Swipe"), c.expectedPage != c.startPage) << c.name;
+            // The snap plays on unscaled time while the game stays paused.
+            game.Run(0.6f);
+            EXPECT_EQ(game.runtime.GetTime().TimeScale(), 0.0f) << c.name;
+            EXPECT_NEAR(game.RowX(), -game.PageWidth() * c.expectedPage, 0.01f) << c.name;
+            EXPECT_EQ(game.LitDots(), (std::vector<int>{c.expectedPage})) << c.name;
+            EXPECT_LE(game.ActivePages().size(), 3u) << c.name;
+            engine::Camera::SetScreenSize(1080, 1920);
         }
-        game.Run(1.0f);
-        const float rest = game.RowX();
-        const float pixels = c.widths * game.PageWidth();
-
-        game.Drag(pixels, false);
-        // The row follows the finger, screen pixels taken as its own units.
-        EXPECT_NEAR(game.RowX(), rest + pixels, 0.5f) << c.name;
-        game.driver.PointerUp(game.ScreenCenterOf(game.swiper->Object()) +
-                              engine::Vector2{pixels * 0.5f, 0.0f});
-        game.runtime.Step(kFrame);
-
-        EXPECT_EQ(game.swiper->Index(), c.expectedPage) << c.name;
-        EXPECT_EQ(TutorialScene::IsSounding("Swipe"), c.expectedPage != c.startPage) << c.name;
-        // The snap plays on unscaled time while the game stays paused.
-        game.Run(0.6f);
-        EXPECT_EQ(game.runtime.GetTime().TimeScale(), 0.0f) << c.name;
-        EXPECT_NEAR(game.RowX(), -game.PageWidth() * c.expectedPage, 0.01f) << c.name;
-        EXPECT_EQ(game.LitDots(), (std::vector<int>{c.expectedPage})) << c.name;
-        EXPECT_LE(game.ActivePages().size(), 3u) << c.name;
-    }
 }
 
 TEST(TutorialPagesTest, ArrowsStepThePagesAndFeelBlockedAtTheEnds) {
