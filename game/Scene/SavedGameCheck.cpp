@@ -8,6 +8,8 @@
 #include "game/Slot/SlotSettings.h"
 #include "game/Systems/WaveManager.h"
 #include "game/Tower/TowerManager.h"
+#include "game/UI/Settings/LanguageSelector.h"
+#include "game/UI/Settings/SoundSettings.h"
 
 namespace {
 
@@ -45,5 +47,7 @@ SaveCheck SavedGameCheck::Run(std::vector<engine::PreferenceEntry> entries,
     SlotManager::CheckSave(check, designerStates, unlockSequence, content.balance,
                            content.slotSettings.unlockAllSlots);
     Drops::DropManager::CheckSave(check, slotCount + powerupCount);
+    UI::Settings::SoundSettings::CheckSave(check);
+    UI::Settings::LanguageSelector::CheckSave(check);
     return check;
 }

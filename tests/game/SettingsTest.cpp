@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/Systems/GameSession.h"
+#include "game/Systems/SaveCheck.h"
 #include "game/UI/Buttons/ButtonSettings.h"
 #include "game/UI/Buttons/PressableButton.h"
 #include "game/UI/Buttons/SoundButton.h"
@@ -327,3 +328,28 @@ TEST(LanguageSelectorTest, AStartWithoutAValidSavedIndexKeepsOrFallsBackAndSaves
 }
 
 }  // namespace
+
+// The saved volumes and language are held to what play writes, like every other owner's keys.
+TEST(SettingsSaveCheckTest, VolumesAreFractionsAndTheLanguageAnIndex) {
+    using Entry = engine::PreferenceEntry;
+    const struct {
+        const char* name;
+        Entry entry;
+        bool ok;
+    } cases[] = {
+        {"a volume in range", {"SoundVolume", "float", 0.8f}, true},
+        {"silence", {"MusicVolume", "float", 0.0f}, true},
+        {"a volume above the mixer's 0 dB", {"SoundVolume", "float", 3.5f}, false},
+        {"a negative volume", {"MusicVolume", "float", -0.1f}, false},
+        {"a volume saved as text", {"SoundVolume", "text", std::string("loud")}, false},
+        {"a language index", {"Language", "int", 2}, true},
+        {"an index past today's list", {"Language", "int", 40}, true},
+        {"a negative index", {"Language", "int", -1}, false},
+    };
+    for (const auto& c : cases) {
+        SaveCheck check({c.entry});
+        UI::Settings::SoundSettings::CheckSave(check);
+        UI::Settings::LanguageSelector::CheckSave(check);
+        EXPECT_EQ(check.Ok(), c.ok) << c.name;
+    }
+}

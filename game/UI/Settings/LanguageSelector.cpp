@@ -1,13 +1,26 @@
 #include "game/UI/Settings/LanguageSelector.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "engine/core/Runtime.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/text/Localization.h"
+#include "game/Systems/SaveCheck.h"
 #include "game/UI/Buttons/PressableButton.h"
 
 namespace UI::Settings {
+
+void LanguageSelector::CheckSave(SaveCheck& check) {
+    if (!check.Has(LanguageKey)) {
+        return;
+    }
+    const std::optional<int> index = check.Int(LanguageKey);
+    if (index && *index < 0) {
+        check.Problem("\"Language\" is " + std::to_string(*index) + ", an index is 0 or more");
+    }
+}
 
 void LanguageSelector::Initialize() {
     leftClicked_ = leftArrow_.OnClick.Subscribe([this] { PreviousFlag(); });

@@ -13,11 +13,18 @@ namespace UI::Buttons {
 class PressableButton;
 }
 
+class SaveCheck;
+
 namespace UI::Settings {
 
 class LanguageSelector : public engine::Component {
 public:
     static constexpr const char* LanguageKey = "Language";
+
+    // The saved language against what play saves: an int index, never negative (an index past
+    // the list is left alone: languages may have been removed since, and the start falls back to
+    // the first).
+    static void CheckSave(SaveCheck& check);
 
     LanguageSelector(Buttons::PressableButton& leftArrow, Buttons::PressableButton& rightArrow)
         : leftArrow_(leftArrow), rightArrow_(rightArrow) {}

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Slider.h"
+#include "game/Systems/SaveCheck.h"
 #include "game/UI/Buttons/SoundButton.h"
 
 namespace UI::Settings {
@@ -47,6 +50,19 @@ void SoundSettings::LoadVolume() {
     // Also when a slider kept its value, which told no listener.
     for (Channel* channel : {&sound_, &music_}) {
         SetMixerVolume(channel->name, channel->slider->Value());
+    }
+}
+
+void SoundSettings::CheckSave(SaveCheck& check) {
+    for (const char* key : {SOUND_VOLUME, MUSIC_VOLUME}) {
+        if (!check.Has(key)) {
+            continue;
+        }
+        const std::optional<float> volume = check.Float(key);
+        if (volume && !(*volume >= 0.0f && *volume <= 1.0f)) {
+            check.Problem("\"" + std::string(key) + "\" is " + std::to_string(*volume) +
+                          ", a volume is 0 to 1");
+        }
     }
 }
 

@@ -20,6 +20,8 @@ namespace UI::Buttons {
 class SoundButton;
 }
 
+class SaveCheck;
+
 namespace UI::Settings {
 
 class SoundSettings : public engine::Component {
@@ -27,6 +29,10 @@ public:
     // The saved keys and the mixer's parameters share these names.
     static constexpr const char* MUSIC_VOLUME = "MusicVolume";
     static constexpr const char* SOUND_VOLUME = "SoundVolume";
+
+    // The saved volumes against what play saves: each, when saved, a float from 0 (silence) to
+    // 1 (the mixer at 0 dB), the sliders' whole range.
+    static void CheckSave(SaveCheck& check);
 
     struct Settings {
         // Real seconds of the slider's move when a mute button is pressed.
