@@ -14,6 +14,7 @@
 #include "game/UI/Popup.h"
 #include "game/UI/ShadowText.h"
 #include "game/UI/Views/BuyPlotView.h"
+#include "game/UI/Views/ViewButtonPress.h"
 
 namespace {
 
@@ -21,16 +22,6 @@ constexpr const char* kBuyPlotButton = "Buy Plot Button";
 constexpr const char* kPriceText = "Price Text";
 constexpr const char* kPopup = "Popup";
 constexpr const char* kCloseButton = "Close Button";
-
-BuyPlotViewBuilder::Press ReadPress(const engine::ContentObject& object,
-                                    const SoundLibrary& sounds) {
-    BuyPlotViewBuilder::Press press;
-    press.moveElements = object.ReadTextArray("moveElements");
-    press.darkenElements = object.ReadTextArray("darkenElements");
-    press.moveOffset = object.ReadFloat("moveOffset");
-    press.clickSound = sounds.Read(object, "clickSound");
-    return press;
-}
 
 }  // namespace
 
@@ -43,10 +34,10 @@ engine::Result<BuyPlotViewBuilder::Layout> BuyPlotViewBuilder::Layout::Load(
     const engine::ContentObject buy = root.ReadObject("buyPlotButton");
     layout.enabledFace = buy.ReadText("enabledFace");
     layout.disabledFace = buy.ReadText("disabledFace");
-    layout.buyPlotButton = ReadPress(buy, sounds);
+    layout.buyPlotButton = Press::Read(buy, sounds);
     layout.buySound = sounds.Read(buy, "buySound");
     layout.disabledSound = sounds.Read(buy, "disabledSound");
-    layout.closeButton = ReadPress(root.ReadObject("closeButton"), sounds);
+    layout.closeButton = Press::Read(root.ReadObject("closeButton"), sounds);
     if (!reader.Ok()) {
         return engine::Fail(reader.Error());
     }
@@ -73,10 +64,11 @@ bool BuyPlotViewBuilder::Build(BuyPlotView& view) const {
     looks.disabledFace = sprites_.Find(layout_.disabledFace);
     looks.faceImage = face;
     UI::Buttons::PressableButton& buyPress =
-        AddPressable(object, *buyObject, layout_.buyPlotButton);
+        layout_.buyPlotButton.AddTo(object, *buyObject, buttons_, "The plot view");
     auto& buyPlotButton = buyObject->AddComponent<UI::Buttons::BuyPlotButton>(
         buyPress, *price, *popup, looks, layout_.buySound, layout_.disabledSound);
-    view.SetButtons(buyPlotButton, AddPressable(object, *closeObject, layout_.closeButton));
+    view.SetButtons(buyPlotButton,
+                    layout_.closeButton.AddTo(object, *closeObject, buttons_, "The plot view"));
     return true;
 }
 
@@ -84,32 +76,4 @@ BuyPlotView* BuyPlotViewBuilder::FindView(const engine::SceneObject& canvas) {
     std::vector<BuyPlotView*> views;
     canvas.GetComponentsInChildren(views, true);
     return views.empty() ? nullptr : views.front();
-}
-
-UI::Buttons::PressableButton& BuyPlotViewBuilder::AddPressable(engine::SceneObject& view,
-                                                               engine::SceneObject& button,
-                                                               const Press& press) const {
-    auto& pressable = button.AddComponent<UI::Buttons::PressableButton>(buttons_);
-    engine::Log& log = view.GetRuntime().GetLog();
-    for (const std::string& name : press.moveElements) {
-        engine::SceneObject* element = view.Find(name);
-        auto* rect = element != nullptr ? element->GetComponent<engine::RectTransform>() : nullptr;
-        if (rect == nullptr) {
-            log.Error("The plot view has no element \"" + name + "\" to sink");
-            continue;
-        }
-        pressable.moveElements.push_back(rect);
-    }
-    for (const std::string& name : press.darkenElements) {
-        engine::SceneObject* element = view.Find(name);
-        auto* graphic = element != nullptr ? element->GetComponent<engine::Graphic>() : nullptr;
-        if (graphic == nullptr) {
-            log.Error("The plot view has no element \"" + name + "\" to darken");
-            continue;
-        }
-        pressable.darkenElements.push_back(graphic);
-    }
-    pressable.moveOffset = press.moveOffset;
-    pressable.SetClickSound(press.clickSound);
-    return pressable;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "game/UI/Views/ViewButtonPress.h"
 
 class BuyPlotView;
 class SoundLibrary;
@@ -27,14 +28,7 @@ class PressableButton;
 
 class BuyPlotViewBuilder {
 public:
-    // How one pressable button of the view behaves: view elements, by name, that sink and
-    // darken while it is pressed, and its click sound.
-    struct Press {
-        std::vector<std::string> moveElements;
-        std::vector<std::string> darkenElements;
-        float moveOffset = 0.0f;
-        const SoundData* clickSound = nullptr;
-    };
+    using Press = ViewButtonPress;
 
     struct Layout {
         // Sprites of the purchase button's image while the money reaches the price, and not.
@@ -46,7 +40,7 @@ public:
         const SoundData* disabledSound = nullptr;
 
         static engine::Result<Layout> Load(const std::filesystem::path& contentDirectory,
-                                                  const SoundLibrary& sounds);
+                                           const SoundLibrary& sounds);
     };
 
     BuyPlotViewBuilder(const Layout& layout, const UI::Buttons::ButtonSettings& buttons,
@@ -60,10 +54,6 @@ public:
     static BuyPlotView* FindView(const engine::SceneObject& canvas);
 
 private:
-    UI::Buttons::PressableButton& AddPressable(engine::SceneObject& view,
-                                               engine::SceneObject& button,
-                                               const Press& press) const;
-
     const Layout& layout_;
     const UI::Buttons::ButtonSettings& buttons_;
     const engine::SpriteCatalog& sprites_;

@@ -17,32 +17,9 @@
 
 namespace {
 
-SettingsViewBuilder::Press ReadPress(const engine::ContentObject& object,
-                                     const SoundLibrary& sounds) {
-    SettingsViewBuilder::Press press;
-    press.moveElements = object.ReadTextArray("moveElements");
-    press.darkenElements = object.ReadTextArray("darkenElements");
-    press.moveOffset = object.ReadFloat("moveOffset", engine::Range<float>{-100.0f, 100.0f});
-    press.clickSound = sounds.Read(object, "clickSound");
-    return press;
-}
-
 SettingsViewBuilder::MuteLooks ReadLooks(const engine::ContentObject& object) {
     return {object.ReadText("normalFace"), object.ReadText("mutedFace"),
             object.ReadText("normalDepth"), object.ReadText("mutedDepth")};
-}
-
-// The element of that name: the button itself or one of its parts, else anywhere in the view
-// (names repeat between buttons, such as each mute button's "Icon").
-engine::SceneObject* FindPart(engine::SceneObject& view, engine::SceneObject& button,
-                              const std::string& name) {
-    if (button.Name() == name) {
-        return &button;
-    }
-    if (engine::SceneObject* part = button.Find(name)) {
-        return part;
-    }
-    return view.Find(name);
 }
 
 template <class Part>
@@ -65,16 +42,16 @@ engine::Result<SettingsViewBuilder::Layout> SettingsViewBuilder::Layout::Load(
     layout.soundSettings.muteThreshold =
         volume.ReadFloat("muteThreshold", engine::Range<float>{0.0f, 1.0f});
     const engine::ContentObject sound = root.ReadObject("soundButton");
-    layout.soundButton = ReadPress(sound, sounds);
+    layout.soundButton = Press::Read(sound, sounds);
     layout.soundLooks = ReadLooks(sound);
     const engine::ContentObject music = root.ReadObject("musicButton");
-    layout.musicButton = ReadPress(music, sounds);
+    layout.musicButton = Press::Read(music, sounds);
     layout.musicLooks = ReadLooks(music);
-    layout.leftArrow = ReadPress(root.ReadObject("leftArrow"), sounds);
-    layout.rightArrow = ReadPress(root.ReadObject("rightArrow"), sounds);
-    layout.closeButton = ReadPress(root.ReadObject("closeButton"), sounds);
-    layout.tutorialButton = ReadPress(root.ReadObject("tutorialButton"), sounds);
-    layout.settingsButton = ReadPress(root.ReadObject("settingsButton"), sounds);
+    layout.leftArrow = Press::Read(root.ReadObject("leftArrow"), sounds);
+    layout.rightArrow = Press::Read(root.ReadObject("rightArrow"), sounds);
+    layout.closeButton = Press::Read(root.ReadObject("closeButton"), sounds);
+    layout.tutorialButton = Press::Read(root.ReadObject("tutorialButton"), sounds);
+    layout.settingsButton = Press::Read(root.ReadObject("settingsButton"), sounds);
     if (!reader.Ok()) {
         return engine::Fail(reader.Error());
     }
@@ -120,8 +97,8 @@ bool SettingsViewBuilder::Build(SettingsView& view, engine::AudioMixer& mixer) c
         looks.mutedFaceSprite = sprite(names.mutedFace, looks.faceGraphic);
         looks.normalDepthSprite = sprite(names.normalDepth, looks.depthGraphic);
         looks.mutedDepthSprite = sprite(names.mutedDepth, looks.depthGraphic);
-        return button.AddComponent<UI::Buttons::SoundButton>(AddPressable(object, button, press),
-                                                             looks);
+        return button.AddComponent<UI::Buttons::SoundButton>(
+            press.AddTo(object, button, buttons_, "The settings"), looks);
     };
     SettingsView::Parts parts;
     UI::Buttons::SoundButton& soundButton =
@@ -131,10 +108,11 @@ bool SettingsViewBuilder::Build(SettingsView& view, engine::AudioMixer& mixer) c
     parts.soundSettings = &object.AddComponent<UI::Settings::SoundSettings>(
         mixer, soundButton, musicButton, *soundSlider, *musicSlider, layout_.soundSettings);
     parts.languageSelector = &object.AddComponent<UI::Settings::LanguageSelector>(
-        AddPressable(object, *left, layout_.leftArrow),
-        AddPressable(object, *right, layout_.rightArrow));
-    parts.closeButton = &AddPressable(object, *close, layout_.closeButton);
-    parts.tutorialButton = &AddPressable(object, *tutorial, layout_.tutorialButton);
+        layout_.leftArrow.AddTo(object, *left, buttons_, "The settings"),
+        layout_.rightArrow.AddTo(object, *right, buttons_, "The settings"));
+    parts.closeButton = &layout_.closeButton.AddTo(object, *close, buttons_, "The settings");
+    parts.tutorialButton =
+        &layout_.tutorialButton.AddTo(object, *tutorial, buttons_, "The settings");
     view.SetParts(parts);
     return true;
 }
@@ -142,7 +120,7 @@ bool SettingsViewBuilder::Build(SettingsView& view, engine::AudioMixer& mixer) c
 UI::Buttons::SettingsButton& SettingsViewBuilder::BuildSettingsButton(
     engine::SceneObject& gear) const {
     return gear.AddComponent<UI::Buttons::SettingsButton>(
-        AddPressable(gear, gear, layout_.settingsButton));
+        layout_.settingsButton.AddTo(gear, gear, buttons_, "The settings"));
 }
 
 SettingsView* SettingsViewBuilder::FindView(const engine::SceneObject& canvas) {
@@ -156,32 +134,4 @@ UI::Buttons::SettingsButton* SettingsViewBuilder::FindSettingsButton(
     std::vector<UI::Buttons::SettingsButton*> buttons;
     canvas.GetComponentsInChildren(buttons, true);
     return buttons.empty() ? nullptr : buttons.front();
-}
-
-UI::Buttons::PressableButton& SettingsViewBuilder::AddPressable(engine::SceneObject& view,
-                                                                engine::SceneObject& button,
-                                                                const Press& press) const {
-    auto& pressable = button.AddComponent<UI::Buttons::PressableButton>(buttons_);
-    engine::Log& log = view.GetRuntime().GetLog();
-    for (const std::string& name : press.moveElements) {
-        engine::SceneObject* element = FindPart(view, button, name);
-        auto* rect = element != nullptr ? element->GetComponent<engine::RectTransform>() : nullptr;
-        if (rect == nullptr) {
-            log.Error("The settings have no element \"" + name + "\" to sink");
-            continue;
-        }
-        pressable.moveElements.push_back(rect);
-    }
-    for (const std::string& name : press.darkenElements) {
-        engine::SceneObject* element = FindPart(view, button, name);
-        auto* graphic = element != nullptr ? element->GetComponent<engine::Graphic>() : nullptr;
-        if (graphic == nullptr) {
-            log.Error("The settings have no element \"" + name + "\" to darken");
-            continue;
-        }
-        pressable.darkenElements.push_back(graphic);
-    }
-    pressable.moveOffset = press.moveOffset;
-    pressable.SetClickSound(press.clickSound);
-    return pressable;
 }

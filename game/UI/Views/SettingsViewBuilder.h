@@ -13,6 +13,7 @@
 
 #include "engine/core/Result.h"
 #include "game/UI/Settings/SoundSettings.h"
+#include "game/UI/Views/ViewButtonPress.h"
 
 class SettingsView;
 class SoundLibrary;
@@ -32,14 +33,8 @@ class SettingsButton;
 
 class SettingsViewBuilder {
 public:
-    // How one pressable button behaves: elements, by name, that sink and darken while it is
-    // pressed (looked for in the button first, then in the view), and its click sound.
-    struct Press {
-        std::vector<std::string> moveElements;
-        std::vector<std::string> darkenElements;
-        float moveOffset = 0.0f;
-        const SoundData* clickSound = nullptr;
-    };
+    using Press = ViewButtonPress;
+
     // A mute button's sprites: the face is its "Icon", the depth the button's own image.
     struct MuteLooks {
         std::string normalFace;
@@ -79,10 +74,6 @@ public:
     static UI::Buttons::SettingsButton* FindSettingsButton(const engine::SceneObject& canvas);
 
 private:
-    UI::Buttons::PressableButton& AddPressable(engine::SceneObject& view,
-                                               engine::SceneObject& button,
-                                               const Press& press) const;
-
     const Layout& layout_;
     const UI::Buttons::ButtonSettings& buttons_;
     const engine::SpriteCatalog& sprites_;
