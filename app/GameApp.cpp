@@ -24,8 +24,11 @@ public:
 
     float Step() override {
         const size_t total = app_.loadSteps_.size();
-        if (next_ < total) {
+        while (next_ < total) {
             app_.loadSteps_[next_++]();
+            if (!app_.loadPacer_ || !app_.loadPacer_()) {
+                break;
+            }
         }
         return total == 0 ? 1.0f : static_cast<float>(next_) / static_cast<float>(total);
     }
@@ -100,16 +103,23 @@ engine::Result<std::unique_ptr<GameApp>> GameApp::Create(const Config& config) {
 
 GameApp::~GameApp() = default;
 
-void GameApp::OpenRequestedView() {
-    if (!openView_ || !gameSceneStarted_) {
-        return;
+bool GameApp::LoadingScreenGone() const {
+    if (!gameSceneStarted_) {
+        return false;
     }
-    // The loading screen draws over everything until it is gone, and its fade runs on game time,
-    // which a pausing view would stop.
     for (const engine::SceneObject* root : runtime_->RootObjects()) {
         if (root->SceneIndex() == LoadingScreen::LoadingSceneIndex) {
-            return;
+            return false;
         }
+    }
+    return true;
+}
+
+void GameApp::OpenRequestedView() {
+    // The loading screen draws over everything until it is gone, and its fade runs on game time,
+    // which a pausing view would stop.
+    if (!openView_ || !LoadingScreenGone()) {
+        return;
     }
     if (ViewManager* views = ViewManager::Instance()) {
         views->Open(*openView_);

@@ -44,6 +44,12 @@ public:
     // Work that the loading bar waits for before the game scene can start (the window rasterises
     // its sprites here). Add before Start.
     void AddLoadStep(std::function<void()> step) { loadSteps_.push_back(std::move(step)); }
+    // Asked after each load step whether another fits into the same frame; without one, one
+    // step runs per frame. The window keeps stepping while the frame has time left, so pictures
+    // read from the disk cache load in a few frames instead of one per frame.
+    void SetLoadPacer(std::function<bool()> anotherThisFrame) {
+        loadPacer_ = std::move(anotherThisFrame);
+    }
 
     // Builds the loading scene, which loads the game scene in the background.
     void Start();
@@ -52,6 +58,9 @@ public:
         OpenRequestedView();
     }
     bool GameSceneStarted() const { return gameSceneStarted_; }
+    // The game scene runs and the loading screen, which covers it and takes every tap, is gone:
+    // from this frame on the player's input reaches the game.
+    bool LoadingScreenGone() const;
 
 private:
     class GameSceneJob;
@@ -63,6 +72,7 @@ private:
     std::filesystem::path storePath_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::vector<std::function<void()>> loadSteps_;
+    std::function<bool()> loadPacer_;
     bool gameSceneStarted_ = false;
     std::optional<ViewType> openView_;
     int tutorialPage_ = 0;

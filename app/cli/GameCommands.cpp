@@ -64,19 +64,18 @@ void PlayCommand::Declare(CLI::App& command) {
         ->type_name("SECONDS")
         ->check(options::Check(CheckQuitAfter));
     command.add_flag("--stats", window_.stats,
-                     "show fps and the frame, logic and draw milliseconds in the corner");
+                     "show fps and the frame, logic and draw milliseconds in the corner, and say "
+                     "when the first frame showed and when the game took input");
     options::OutputFile(command, "--stats-log", window_.statsLog,
                         "also append each second's averages to this CSV file (implies --stats)");
 }
 
-int PlayCommand::Run(std::ostream&, std::ostream& err) {
-    engine::Result<std::unique_ptr<GameApp>> app = CreateApp(game_);
-    if (!app.Ok()) {
-        return Fail(err, app.Error());
-    }
+int PlayCommand::Run(std::ostream&, std::ostream&) {
     WindowRunner::Options window = window_;
     window.stats = window.stats || !window.statsLog.empty();
-    return ExitCodeAfterSaving(*app.Value(), WindowRunner::Run(*app.Value(), window));
+    std::unique_ptr<GameApp> app;
+    const int code = WindowRunner::Run([this] { return CreateApp(game_); }, window, app);
+    return app != nullptr ? ExitCodeAfterSaving(*app, code) : code;
 }
 
 std::string RunCommand::Summary() const {

@@ -193,28 +193,63 @@ bool SpriteLibrary::LoadFolder(const std::string& folder, std::string* error) {
         return false;
     }
     namespace fs = std::filesystem;
-    for (const std::string& name : catalog.Names()) {
-        std::string path = (fs::path(folder) / (name + ".svg")).string();
-        GError* problem = nullptr;
-        RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &problem);
-        if (handle == nullptr) {
-            if (error != nullptr) {
-                *error = path + ": " + (problem != nullptr ? problem->message : "unreadable SVG");
+    const std::vector<std::string>& names = catalog.Names();
+    struct Parsed {
+        std::string path;
+        RsvgHandle* handle = nullptr;
+        std::string problem;
+    };
+    std::vector<Parsed> parsed(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        parsed[i].path = (fs::path(folder) / (names[i] + ".svg")).string();
+    }
+    // Parsing is most of the start's wait for the window: a few threads share the files (each
+    // handle is used by one thread at a time, as the rasterising workers do later).
+    std::atomic<size_t> next{0};
+    auto parse = [&parsed, &next] {
+        for (size_t i = next++; i < parsed.size(); i = next++) {
+            GError* problem = nullptr;
+            parsed[i].handle = rsvg_handle_new_from_file(parsed[i].path.c_str(), &problem);
+            if (parsed[i].handle == nullptr) {
+                parsed[i].problem = problem != nullptr ? problem->message : "unreadable SVG";
             }
             if (problem != nullptr) {
                 g_error_free(problem);
             }
-            return false;
         }
-        files_[name] = path;
-        auto [it, inserted] = handles_.try_emplace(name, handle);
+    };
+    std::vector<std::thread> parsers;
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned i = 1; i < count; ++i) {
+        parsers.emplace_back(parse);
+    }
+    parse();
+    for (std::thread& parser : parsers) {
+        parser.join();
+    }
+    // The first broken file in catalog order is the one named, whichever thread met it.
+    bool ok = true;
+    for (size_t i = 0; i < names.size(); ++i) {
+        Parsed& one = parsed[i];
+        if (!ok || one.handle == nullptr) {
+            if (ok && error != nullptr) {
+                *error = one.path + ": " + one.problem;
+            }
+            ok = false;
+            if (one.handle != nullptr) {
+                g_object_unref(one.handle);
+            }
+            continue;
+        }
+        files_[names[i]] = one.path;
+        auto [it, inserted] = handles_.try_emplace(names[i], one.handle);
         if (!inserted) {
             g_object_unref(it->second);
-            it->second = handle;
+            it->second = one.handle;
         }
-        catalog_.Add(*catalog.Find(name));
+        catalog_.Add(*catalog.Find(names[i]));
     }
-    return true;
+    return ok;
 }
 
 SDL_Surface* SpriteLibrary::Rasterise(std::string_view name, int width, int height) const {

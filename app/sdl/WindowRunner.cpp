@@ -2,9 +2,15 @@
 
 #include <SDL.h>
 
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <future>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/GameApp.h"
@@ -26,6 +32,53 @@ double MillisecondsSince(Uint64 start) {
     return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
+
+// Seconds since the kernel started this process, so a start-up figure includes loading the
+// content and opening the store, which come before SDL is up; negative when /proc cannot tell.
+double SecondsSinceProcessStart() {
+    std::ifstream file("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The command name in parentheses may hold spaces: the fields are counted after it.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) {
+        return -1.0;
+    }
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    // After the name come the state (field 3) ... and the start time in clock ticks (field 22).
+    for (int i = 3; i < 22 && fields >> field; ++i) {
+    }
+    unsigned long long startTicks = 0;
+    timespec now{};
+    if (!(fields >> startTicks) || clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
+        return -1.0;
+    }
+    const double bootSeconds = static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+    return bootSeconds -
+           static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// With stats on, when the first frame showed and when the player's input first reached the
+// game (the loading screen gone), both since the process started, as one line on stderr.
+class StartTimes {
+public:
+    void AfterFrame(const GameApp& app) {
+        if (firstFrame_ < 0.0) {
+            firstFrame_ = SecondsSinceProcessStart();
+        }
+        if (!reported_ && app.LoadingScreenGone()) {
+            reported_ = true;
+            std::fprintf(stderr,
+                         "tierfall: first frame at %.2f s, input reaches the game at %.2f s "
+                         "(since the process started)\n",
+                         firstFrame_, SecondsSinceProcessStart());
+        }
+    }
+
+private:
+    double firstFrame_ = -1.0;
+    bool reported_ = false;
+};
 
 // The runtime's draw step: the frame goes to the window once everything else has run. It
 // times itself (building the picture and presenting it) and, with stats on, writes the
@@ -132,7 +185,7 @@ bool HasRealDisplay() {
 
 }  // namespace
 
-int WindowRunner::Run(GameApp& app, const Options& options) {
+int WindowRunner::Run(const MakeApp& make, const Options& options, std::unique_ptr<GameApp>& made) {
     const double quitAfter = options.quitAfter;
     app::FrameStats stats;
     std::string error;
@@ -147,11 +200,28 @@ int WindowRunner::Run(GameApp& app, const Options& options) {
         std::fputs(kNoDisplay, stderr);
         return 1;
     }
+    SdlSession session;
+    app::SpriteLibrary sprites;
+    app::TextRenderer texts;
+    // Everything that needs no window is made meanwhile: the game (content and store), the SVGs
+    // parsed and the fonts opened.
+    std::future<engine::Result<std::unique_ptr<GameApp>>> making = std::async(
+        std::launch::async,
+        [&make, &sprites, &texts]() -> engine::Result<std::unique_ptr<GameApp>> {
+            engine::Result<std::unique_ptr<GameApp>> game = make();
+            RETURN_IF_FAILED(game);
+            std::string problem;
+            if (!sprites.LoadFolder((game.Value()->Content().directory / "sprites").string(),
+                                    &problem)) {
+                return engine::Fail(problem);
+            }
+            RETURN_IF_FAILED(texts.Open());
+            return game;
+        });
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tierfall: cannot open a display (%s)\n", SDL_GetError());
         return 1;
     }
-    SdlSession session;
     if (!HasRealDisplay()) {
         std::fputs(kNoDisplay, stderr);
         return 1;
@@ -163,13 +233,6 @@ int WindowRunner::Run(GameApp& app, const Options& options) {
         std::fprintf(stderr, "tierfall: cannot open the game window (%s)\n", SDL_GetError());
         return 1;
     }
-    // The same picture as the desktop's icons; without it the game plays on, and says which file
-    // to mend.
-    if (auto icon = app::WindowIcon::Rasterise(app.Content().directory); icon.Ok()) {
-        SDL_SetWindowIcon(session.window, icon.Value().get());
-    } else {
-        std::fprintf(stderr, "%s\n", icon.Error().c_str());
-    }
     session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_ACCELERATED);
     if (session.renderer == nullptr) {
         session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_SOFTWARE);
@@ -178,25 +241,28 @@ int WindowRunner::Run(GameApp& app, const Options& options) {
         std::fprintf(stderr, "tierfall: cannot draw into the game window (%s)\n", SDL_GetError());
         return 1;
     }
+    engine::Result<std::unique_ptr<GameApp>> ready = making.get();
+    if (!ready.Ok()) {
+        std::fprintf(stderr, "%s\n", ready.Error().c_str());
+        return 1;
+    }
+    made = std::move(ready.Value());
+    GameApp& app = *made;
+    // The same picture as the desktop's icons; without it the game plays on, and says which file
+    // to mend.
+    if (auto icon = app::WindowIcon::Rasterise(app.Content().directory); icon.Ok()) {
+        SDL_SetWindowIcon(session.window, icon.Value().get());
+    } else {
+        std::fprintf(stderr, "%s\n", icon.Error().c_str());
+    }
     FitScreenToWindow(session.renderer);
 
-    app::SpriteLibrary sprites;
-    app::TextRenderer texts;
-    if (!sprites.LoadFolder((app.Content().directory / "sprites").string(), &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    if (engine::Result<void> opened = texts.Open(); !opened.Ok()) {
-        std::fprintf(stderr, "%s\n", opened.Error().c_str());
-        return 1;
-    }
     {
         app::SdlRenderer renderer(session.renderer, sprites, texts);
         app::SdlInput input(session.window, session.renderer, app.Runtime().Input());
         WindowDrawStage drawStage(session.renderer, renderer, texts, app.Runtime(),
                                   options.stats ? &stats : nullptr);
         app.Runtime().SetDrawStage(&drawStage);
-        app.Runtime().Audio().SetBackend(app::SdlAudio::Open(app.Runtime().GetLog()));
         app.Runtime().SetNotifier(app::LibnotifyNotifier::Open(
             "Tierfall", app.Content().directory / "icon", app.Runtime().GetLog()));
         // The loading bar waits for every sprite to be rasterised for this window: workers
@@ -219,11 +285,18 @@ int WindowRunner::Run(GameApp& app, const Options& options) {
                 sprites.Texture(session.renderer, name, pixelsPerUnit);
             });
         }
-        app.Start();
-
         const Uint64 frequency = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
+        // Loading takes half of a 60 fps frame, so the bar and the loading screen's motion stay
+        // smooth while the pictures go up.
+        app.SetLoadPacer([&last, frequency] {
+            return static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency < 0.008;
+        });
+        app.Start();
+
         const Uint64 start = last;
+        StartTimes startTimes;
+        bool soundOpen = false;
         bool running = true;
         while (running) {
             SDL_Event event;
@@ -242,11 +315,18 @@ int WindowRunner::Run(GameApp& app, const Options& options) {
             last = now;
             app.Step(delta);
             texts.EndFrame();
+            // Opening the sound device takes a good part of a second on some systems: the
+            // loading screen shows first, and only its first frame is silent.
+            if (!soundOpen) {
+                soundOpen = true;
+                app.Runtime().Audio().SetBackend(app::SdlAudio::Open(app.Runtime().GetLog()));
+            }
             if (options.stats) {
                 const double stepMs = MillisecondsSince(now);
                 const double drawMs = drawStage.TakeDrawMs();
                 stats.Add(static_cast<double>(now - start) / frequency,
                           {frameMs, stepMs - drawMs, drawMs, drawStage.Overdraw()});
+                startTimes.AfterFrame(app);
             }
 
             if (quitAfter > 0.0 && static_cast<double>(now - start) / frequency >= quitAfter) {

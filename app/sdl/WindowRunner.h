@@ -3,7 +3,11 @@
 // window closes.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "engine/core/Result.h"
 
 class GameApp;
 
@@ -20,7 +24,12 @@ public:
         std::string statsLog;
     };
 
-    // Runs until the window is closed (or the time is up). Returns the exit code; without a
-    // display, or with a stats log that cannot be written, it says so in one line and returns 1.
-    static int Run(GameApp& app, const Options& options);
+    using MakeApp = std::function<engine::Result<std::unique_ptr<GameApp>>()>;
+
+    // Makes the game with `make` on a worker thread while SDL opens the window and its renderer
+    // (loading the content and the store needs no window, and opening a window needs no
+    // content), then runs it until the window is closed or the time is up; `app` holds the game
+    // afterwards. Returns the exit code; without a display, with a stats log that cannot be
+    // written or a game that cannot be made, it says so in one line and returns 1.
+    static int Run(const MakeApp& make, const Options& options, std::unique_ptr<GameApp>& app);
 };
