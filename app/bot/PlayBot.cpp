@@ -90,12 +90,12 @@ bool PlayBot::Decide() {
         return acted;
     }
     if (CollectTheReward() || OpenABox() || MergeTwoTowers() || BringATowerOntoTheField() ||
-        PowerTheStrongestTower()) {
+        UpgradeTheField() || PowerTheStrongestTower()) {
         return true;
     }
-    // Room first when the playfield is full: the bot saves up for the plot and buys towers only
-    // with what is left over above its price.
-    if (FreeGroundSlot() == nullptr && LockedPlot() != nullptr) {
+    // Room first when the playfield is full and the plot is worth it: the bot saves up for the
+    // plot and buys towers only with what is left over above its price.
+    if (FreeGroundSlot() == nullptr && LockedPlot() != nullptr && PlotIsWorthSavingFor()) {
         const double money = Coins::MoneyManager::Instance()->Value();
         const double reserve = SlotManager::Instance()->SlotPrice();
         return BuyAPlot() ||
@@ -104,15 +104,22 @@ bool PlayBot::Decide() {
     return BuyATower() || BuyAPlot() || BinAWeakTower();
 }
 
+bool PlayBot::PlotIsWorthSavingFor() {
+    const double towerPrice = TowerManager::Instance()->TowerPrice();
+    return SlotManager::Instance()->SlotPrice() <= kPlotWorthInTowerPrices * towerPrice;
+}
+
 bool PlayBot::BinAWeakTower() {
-    // Only a full board with no plot left to buy is worth a tower: the weakest goes when a bought
-    // one would come stronger and there is money to buy it at once.
+    // Only a full board that cannot grow soon is worth a tower: with no plot left, or one too
+    // dear to save for, the weakest goes when a bought one would come stronger and there is
+    // money to buy it at once.
     const SlotManager& slots = *SlotManager::Instance();
     const TowerManager& towers = *TowerManager::Instance();
     const UIManager* ui = UIManager::Instance();
     const Trash* trash = ui != nullptr ? ui->GetTrash() : nullptr;
     const Coins::MoneyManager* money = Coins::MoneyManager::Instance();
-    if (slots.FreeTowerSlot() != nullptr || LockedPlot() != nullptr || trash == nullptr ||
+    const bool boardCanGrow = LockedPlot() != nullptr && PlotIsWorthSavingFor();
+    if (slots.FreeTowerSlot() != nullptr || boardCanGrow || trash == nullptr ||
         !trash->Interactable() || money == nullptr || money->Value() < towers.TowerPrice()) {
         return false;
     }
@@ -248,6 +255,35 @@ bool PlayBot::BringATowerOntoTheField() {
         }
     }
     return false;
+}
+
+bool PlayBot::UpgradeTheField() {
+    if (FreeGroundSlot() != nullptr) {
+        return false;
+    }
+    // The strongest parked tower and the weakest playfield tower.
+    TowerController* strongestParked = nullptr;
+    TowerController* weakestOnField = nullptr;
+    for (TowerController* tower : TowerManager::Instance()->ActiveTowers()) {
+        if (!IsSettled(*tower)) {
+            continue;
+        }
+        if (tower->State() == TowerState::UISlot) {
+            if (strongestParked == nullptr || tower->Tier() > strongestParked->Tier()) {
+                strongestParked = tower;
+            }
+        } else if (tower->Slot()->Type() == SlotType::Sprite2D &&
+                   (weakestOnField == nullptr || tower->Tier() < weakestOnField->Tier())) {
+            weakestOnField = tower;
+        }
+    }
+    if (strongestParked == nullptr || weakestOnField == nullptr ||
+        strongestParked->Tier() <= weakestOnField->Tier() ||
+        !weakestOnField->Slot()->IsTowerDraggable()) {
+        return false;
+    }
+    Drag(WorldOf(strongestParked->GetTransform()), weakestOnField->Slot()->Position());
+    return true;
 }
 
 bool PlayBot::CollectTheReward() {

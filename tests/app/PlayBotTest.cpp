@@ -17,6 +17,7 @@
 #include "game/Systems/WaveManager.h"
 #include "game/Tower/TowerController.h"
 #include "game/Tower/TowerManager.h"
+#include "tests/support/StoredGame.h"
 
 namespace {
 
@@ -81,6 +82,72 @@ TEST(PlayBotTest, TheBotPlaysTheCoreLoopAndPlaysTheSameGameForTheSameSeed) {
     const PlayedGame second = PlayFor(240.0, 7);
     EXPECT_EQ(second.report.ToJson(), first.report.ToJson());
     EXPECT_EQ(second.towers, first.towers);
+}
+
+// A returning player's board with the four starting pads taken: towers (tier, slot), the plot
+// for sale at the given price, and the money.
+StoredGame::Entries FullField(const std::vector<std::pair<int, int>>& towers, double plotPrice,
+                              double money) {
+    StoredGame::Entries saved{{TowerManager::CountKey, "int", static_cast<int>(towers.size())},
+                              {"Money", "text", std::to_string(money)},
+                              {SlotManager::SlotPriceKey, "text", std::to_string(plotPrice)}};
+    int highest = 1;
+    for (size_t i = 0; i < towers.size(); ++i) {
+        saved.push_back({TowerManager::TierKey(i), "int", towers[i].first});
+        saved.push_back({TowerManager::SlotKey(i), "int", towers[i].second});
+        saved.push_back({SlotController::SaveKey(towers[i].second), "int", 3});
+        highest = std::max(highest, towers[i].first);
+    }
+    saved.push_back({TowerManager::MaxUnlockedTierKey, "int", highest});
+    return saved;
+}
+
+RunReport PlayOn(StoredGame& game, float seconds) {
+    PlayBot bot(game.Runtime());
+    for (float t = 0.0f; t < seconds; t += StoredGame::kFrame) {
+        bot.Step();
+        game.Step();
+    }
+    return RunReport::Collect(game.Runtime(), 1, true);
+}
+
+TEST(PlayBotTest, AFullFieldSavesForAPlotOnlyWhileItCostsAFewTowers) {
+    // No two towers share a tier, so nothing merges and the field stays full.
+    const std::vector<std::pair<int, int>> field{{2, 5}, {3, 6}, {4, 7}, {5, 8}};
+    // The price of a tower before any wave is reached: the basic enemy's value times the ratio.
+    const double towerPrice = 20.0;
+    struct Case {
+        const char* name;
+        double plotPrice;
+        bool plotBought;
+    };
+    for (const Case& c :
+         {Case{"a plot at three towers is bought first", 3 * towerPrice, true},
+          Case{"a plot at fifty towers waits; towers are bought", 50 * towerPrice, false}}) {
+        SCOPED_TRACE(c.name);
+        // Money for the plot and half a tower: a bot that bought a tower first could not afford
+        // the plot any more.
+        StoredGame game(FullField(field, c.plotPrice, c.plotPrice + towerPrice / 2));
+        ASSERT_TRUE(game.Ok());
+        ASSERT_EQ(TowerManager::Instance()->TowerPrice(), towerPrice);
+        const RunReport report = PlayOn(game, 6.0f);
+        EXPECT_EQ(report.plotsBought, c.plotBought ? 1 : 0);
+        if (!c.plotBought) {
+            EXPECT_GT(report.towersBought, 0);
+        }
+    }
+}
+
+TEST(PlayBotTest, AStrongerParkedTowerTakesThePlaceOfTheWeakestOnAFullField) {
+    // The plot costs far more than a few towers, and no two towers share a tier.
+    StoredGame game(
+        FullField({{1, 5}, {9, 6}, {10, 7}, {11, 8}, {12, StoredGame::kPanelSlot}}, 1e6, 0.0));
+    ASSERT_TRUE(game.Ok());
+    PlayOn(game, 3.0f);
+    ASSERT_NE(game.TowerIn(5), nullptr);
+    EXPECT_EQ(game.TowerIn(5)->Tier(), 12);
+    ASSERT_NE(game.TowerIn(StoredGame::kPanelSlot), nullptr);
+    EXPECT_EQ(game.TowerIn(StoredGame::kPanelSlot)->Tier(), 1);
 }
 
 }  // namespace
