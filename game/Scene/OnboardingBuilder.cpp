@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Scene/BoardBuilder.h"
@@ -31,6 +32,7 @@ constexpr const char* kOverlayName = "Onboarding";
 constexpr const char* kPointerName = "Pointer";
 constexpr const char* kSpotlightName = "Spotlight";
 constexpr const char* kDarkenName = "Darken";
+constexpr const char* kBandShadeName = "Band Shade";
 constexpr engine::Color kTextColor{0.957f, 0.945f, 0.910f, 1.0f};  // #F4F1E8
 // The fingertip of the hand picture, where the placements put the pointer.
 constexpr engine::Vector2 kFingertip{0.5f, 0.97f};
@@ -109,13 +111,19 @@ void OnboardingBuilder::Build(engine::SceneObject& canvas, engine::SceneObject& 
         darkenImage.sprite ? darkenImage.sprite->pixelSize : engine::Vector2{4000.0f, 6000.0f};
     AddRect(darken, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, darkenSize);
     engine::Image& ring = AddPicture(spotlight, sprites_, "onboarding/spotlight");
+    engine::Image* bandDarken = BuildBandDarken(overlay, canvas, darkenSize);
     if (button != nullptr && targetTransform != nullptr && starterTransform != nullptr) {
-        spotlight.AddComponent<OnboardingSpotlight>(
-            light, OnboardingSpotlight::Parts{&spotlightRect, &ring, &darkenImage, &overlayRect,
-                                              button, targetTransform, starterTransform});
+        OnboardingSpotlight::Parts parts{&spotlightRect,  &ring,  &darkenImage,
+                                         &overlayRect,    button, targetTransform,
+                                         starterTransform};
+        parts.bandDarken = bandDarken;
+        spotlight.AddComponent<OnboardingSpotlight>(light, parts);
     }
     spotlight.SetActive(false);
     darken.SetActive(false);
+    if (bandDarken != nullptr) {
+        bandDarken->Object().SetActive(false);
+    }
 
     for (int i = 0; i < OnboardingSettings::TextCount; ++i) {
         const TutorialTextSettings& text = settings_.texts[static_cast<size_t>(i)];
@@ -171,6 +179,44 @@ void OnboardingBuilder::Build(engine::SceneObject& canvas, engine::SceneObject& 
                                            starterTransform});
     }
     pointer.SetActive(false);
+}
+
+// The top band is a sorting canvas of its own above the overlay's; the darkening over it is a
+// second copy of the overlay's, on a canvas just above the band and clipped to the band's
+// rectangle, so the band darkens with the rest while what draws between the two canvases (boxes
+// falling behind the band, towers in the panel) stays above the darkening.
+engine::Image* OnboardingBuilder::BuildBandDarken(engine::SceneObject& overlay,
+                                                  const engine::SceneObject& canvas,
+                                                  engine::Vector2 darkenSize) const {
+    const engine::SceneObject* band = canvas.Find("Top Band");
+    const auto* bandRect = band != nullptr ? band->GetComponent<engine::RectTransform>() : nullptr;
+    if (bandRect == nullptr) {
+        return nullptr;
+    }
+    engine::Runtime& runtime = overlay.GetRuntime();
+    engine::SceneObject& shade = runtime.CreateObject(kBandShadeName, &overlay);
+    auto& shadeRect = shade.AddComponent<engine::RectTransform>();
+    shadeRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    shadeRect.SetSizeDelta({0.0f, 0.0f});
+    shadeRect.SetAnchoredPosition({0.0f, 0.0f});
+    auto& shadeCanvas = shade.AddComponent<engine::Canvas>();
+    shadeCanvas.worldCamera = engine::Camera::Main();
+    shadeCanvas.overrideSorting = true;
+    shadeCanvas.sortingLayer = BoardBuilder::kTopHudSortingLayer;
+    shadeCanvas.sortingOrder = BoardBuilder::kTopHudSortingOrder + 1;
+    shade.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
+    // The band's own place: the shade spans the canvas as the top HUD does.
+    engine::SceneObject& mask = runtime.CreateObject("Band Mask", &shade);
+    auto& maskRect = mask.AddComponent<engine::RectTransform>();
+    maskRect.SetAnchors(bandRect->AnchorMin(), bandRect->AnchorMax());
+    maskRect.SetPivot(bandRect->Pivot());
+    maskRect.SetSizeDelta(bandRect->SizeDelta());
+    maskRect.SetAnchoredPosition(bandRect->AnchoredPosition());
+    mask.AddComponent<engine::RectMask>();
+    engine::SceneObject& darken = runtime.CreateObject(kDarkenName, &mask);
+    engine::Image& image = AddPicture(darken, sprites_, "onboarding/darken");
+    AddRect(darken, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, darkenSize);
+    return &image;
 }
 
 OnboardingManager::Parts OnboardingBuilder::FindParts(const engine::SceneObject& canvas,

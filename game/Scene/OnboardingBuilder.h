@@ -8,6 +8,7 @@
 #include "game/Systems/Onboarding/OnboardingManager.h"
 
 namespace engine {
+class Image;
 class SceneObject;
 class SpriteCatalog;
 }  // namespace engine
@@ -16,7 +17,8 @@ class OnboardingBuilder {
 public:
     // Drawn above the HUD (order 300 on the default layer) and below the coins flying to it
     // (500); towers in the panel or held (layers 1 and 2), falling boxes and the views stay above
-    // the darkening.
+    // the darkening. The top band, a canvas of its own on layer 1, has its darkening on a canvas
+    // just above it.
     static constexpr int kSortingOrder = 400;
 
     // The settings must outlive the built objects.
@@ -37,6 +39,10 @@ public:
     static engine::SceneObject* FindOverlay(const engine::SceneObject& canvas);
 
 private:
+    // The darkening over the top band; null when the canvas has no band.
+    engine::Image* BuildBandDarken(engine::SceneObject& overlay, const engine::SceneObject& canvas,
+                                   engine::Vector2 darkenSize) const;
+
     const OnboardingSettings& settings_;
     const engine::SpriteCatalog& sprites_;
 };

@@ -24,12 +24,16 @@ void OnboardingSpotlight::Show() {
     StopFadeTween();
     shown_ = true;
     Object().SetActive(true);
-    parts_.darken->Object().SetActive(true);
+    SetDarkenActive(true);
     parts_.image->color.a = 0.0f;
     parts_.darken->color.a = 0.0f;
     fadeTween_ = Tweens().CreateSequence();
     fadeTween_.Append(FadeTo(*parts_.image, settings_.alpha, settings_.showDuration))
         .Join(FadeTo(*parts_.darken, settings_.alpha, settings_.showDuration));
+    if (parts_.bandDarken != nullptr) {
+        parts_.bandDarken->color.a = 0.0f;
+        fadeTween_.Join(FadeTo(*parts_.bandDarken, settings_.alpha, settings_.showDuration));
+    }
     fadeTween_.SetEase(settings_.showEasing).SetUpdate(engine::TimeStream::Unscaled);
 }
 
@@ -39,6 +43,9 @@ void OnboardingSpotlight::Hide() {
     fadeTween_ = Tweens().CreateSequence();
     fadeTween_.Append(FadeTo(*parts_.image, 0.0f, settings_.hideDuration))
         .Join(FadeTo(*parts_.darken, 0.0f, settings_.hideDuration));
+    if (parts_.bandDarken != nullptr) {
+        fadeTween_.Join(FadeTo(*parts_.bandDarken, 0.0f, settings_.hideDuration));
+    }
     fadeTween_.SetEase(settings_.hideEasing)
         .SetUpdate(engine::TimeStream::Unscaled)
         .OnComplete([this] { OnHidden(); });
@@ -61,17 +68,24 @@ void OnboardingSpotlight::SetToStarter() {
 
 void OnboardingSpotlight::SetToDrop(engine::Transform& drop) {
     Show();
-    parts_.rect->SetAnchoredPosition(InputManager::GetPositionInCanvas(drop, *parts_.canvasRect));
+    PlaceAt(InputManager::GetPositionInCanvas(drop, *parts_.canvasRect));
 }
 
 void OnboardingSpotlight::SetToCenter() {
     Show();
-    parts_.rect->SetAnchoredPosition(GetPositionInCanvas(engine::Vector3{}));
+    PlaceAt(GetPositionInCanvas(engine::Vector3{}));
 }
 
 void OnboardingSpotlight::OnHidden() {
     Object().SetActive(false);
-    parts_.darken->Object().SetActive(false);
+    SetDarkenActive(false);
+}
+
+void OnboardingSpotlight::SetDarkenActive(bool active) {
+    parts_.darken->Object().SetActive(active);
+    if (parts_.bandDarken != nullptr) {
+        parts_.bandDarken->Object().SetActive(active);
+    }
 }
 
 void OnboardingSpotlight::StopFadeTween() {
@@ -91,8 +105,14 @@ void OnboardingSpotlight::LoadStarterOffset() {
 }
 
 void OnboardingSpotlight::PlaceAt(const engine::Transform& target, engine::Vector3 offset) {
-    parts_.rect->SetAnchoredPosition(InputManager::GetPositionInCanvas(target, *parts_.canvasRect) +
-                                     offset.XY());
+    PlaceAt(InputManager::GetPositionInCanvas(target, *parts_.canvasRect) + offset.XY());
+}
+
+void OnboardingSpotlight::PlaceAt(engine::Vector2 canvasPosition) {
+    parts_.rect->SetAnchoredPosition(canvasPosition);
+    if (parts_.bandDarken != nullptr) {
+        parts_.bandDarken->GetTransform().SetPosition(parts_.darken->GetTransform().Position());
+    }
 }
 
 engine::Vector2 OnboardingSpotlight::GetPositionInCanvas(engine::Vector3 world) const {

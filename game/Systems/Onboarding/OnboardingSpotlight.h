@@ -2,7 +2,8 @@
 // screen, which fade in together at the target and out together. It lives on the onboarding
 // overlay and the OnboardingManager drives it. The darkening is a child of the spotlight whose
 // picture leaves a hole under the ring, so the target itself stays bright. Every tween runs on
-// unscaled time, so the spotlight fades also while the game is paused.
+// unscaled time, so the spotlight fades also while the game is paused. The top band draws above
+// the overlay, so a copy of the darkening over it follows the darkening.
 //
 // Targets are placed in the overlay's own coordinates, as the pointer places them (see
 // OnboardingPointer).
@@ -31,6 +32,9 @@ public:
         engine::Transform* towerButton = nullptr;
         engine::Transform* dragSlot = nullptr;
         engine::Transform* waveStarter = nullptr;
+        // The darkening's copy over the top band (which sorts above the overlay), kept at the
+        // darkening's place and alpha; null without a band.
+        engine::Image* bandDarken = nullptr;
     };
 
     // Every part must be there; the settings must outlive the spotlight.
@@ -56,6 +60,8 @@ private:
     void LoadDragOffset();
     void LoadStarterOffset();
     void PlaceAt(const engine::Transform& target, engine::Vector3 offset);
+    void PlaceAt(engine::Vector2 canvasPosition);
+    void SetDarkenActive(bool active);
     engine::Vector2 GetPositionInCanvas(engine::Vector3 world) const;
     engine::Tween FadeTo(engine::Image& image, float alpha, float duration);
 

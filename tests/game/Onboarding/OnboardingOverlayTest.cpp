@@ -8,8 +8,10 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Systems/InputManager.h"
 #include "game/Systems/TimeManager.h"
@@ -193,6 +195,46 @@ TEST_F(OnboardingOverlayTest, TheSpotlightFadesInAtItsTargetAndOutTogether) {
     StepSeconds(Settings().spotlight.hideDuration);
     EXPECT_FALSE(spotlight.Object().ActiveSelf());
     EXPECT_FALSE(darken.ActiveSelf());
+}
+
+// The top band sorts above the overlay; the darkening's copy over it sits on a canvas just above
+// the band, clipped to the band, and keeps the darkening's place and fade, here at the wave
+// starter, whose light reaches into the band.
+TEST_F(OnboardingOverlayTest, TheTopBandDarkensWithTheRestAndStaysLitInTheSpotlight) {
+    OnboardingSpotlight& spotlight = *game_.Parts().spotlight;
+    const engine::SceneObject& darken = *spotlight.Object().Find("Darken");
+    engine::SceneObject* shadeObject = game_.Parts().onboardingCanvas->Find("Band Shade");
+    ASSERT_NE(shadeObject, nullptr);
+    engine::SceneObject& shade = *shadeObject;
+    const engine::SceneObject& bandDarken = *shade.Find("Darken");
+    const engine::SceneObject& topHud = *game_.Runtime().FindObject("Top HUD");
+    const engine::Canvas& shadeCanvas = *shade.GetComponent<engine::Canvas>();
+    const engine::Canvas& bandCanvas = *topHud.GetComponent<engine::Canvas>();
+    EXPECT_EQ(shadeCanvas.sortingLayer, bandCanvas.sortingLayer);
+    EXPECT_GT(shadeCanvas.sortingOrder, bandCanvas.sortingOrder);
+    const auto maskCorners =
+        shade.Find("Band Mask")->GetComponent<engine::RectTransform>()->WorldCorners();
+    const auto bandCorners =
+        topHud.Find("Top Band")->GetComponent<engine::RectTransform>()->WorldCorners();
+    for (size_t i = 0; i < maskCorners.size(); ++i) {
+        EXPECT_NEAR((maskCorners[i] - bandCorners[i]).Length(), 0.0f, 1e-4f) << "corner " << i;
+    }
+    EXPECT_FALSE(bandDarken.ActiveInHierarchy());
+
+    spotlight.SetToStarter();
+    StepSeconds(Settings().spotlight.showDuration);
+    EXPECT_TRUE(bandDarken.ActiveInHierarchy());
+    EXPECT_NEAR(bandDarken.GetComponent<engine::Image>()->color.a, Settings().spotlight.alpha,
+                1e-4f);
+    const engine::Vector3 hole = darken.GetTransform().Position();
+    EXPECT_NEAR((bandDarken.GetTransform().Position() - hole).Length(), 0.0f, 1e-4f);
+    EXPECT_TRUE(engine::RectMask::Reveals(bandDarken, bandCorners[1].XY()));
+    EXPECT_FALSE(engine::RectMask::Reveals(bandDarken, hole.XY()))
+        << "the starter's card is below the band";
+
+    spotlight.Hide();
+    StepSeconds(Settings().spotlight.hideDuration);
+    EXPECT_FALSE(bandDarken.ActiveInHierarchy());
 }
 
 // A text says it is hidden once per Hide, when its fade is over, also while the game is paused;
