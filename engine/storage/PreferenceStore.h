@@ -32,6 +32,10 @@ public:
     virtual bool HasKey(std::string_view key) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
+    // Makes room for a key that play will write, so that its first write (a sixth tower, a box
+    // dropped) finds it ready and allocates nothing. The key stays absent until it is written;
+    // a store without such room (the memory store) ignores it.
+    virtual void ReserveKey(std::string_view /*key*/) {}
     // Every saved key, sorted by key (tools that check, export or restore a whole save).
     virtual std::vector<PreferenceEntry> AllEntries() = 0;
 

@@ -501,6 +501,7 @@ bool SqliteStore::LoadEntries(std::string& error) {
         entry.integer = sqlite3_column_int64(statement, 2);
         entry.real = sqlite3_column_double(statement, 2);
         if (entry.sqlType == SQLITE_TEXT) {
+            entry.text.reserve(kTextRoom);
             entry.text = ColumnText(statement, 2);
         }
         entry.present = true;
@@ -522,8 +523,14 @@ SqliteStore::Entry& SqliteStore::Touch(std::string_view key) {
     if (it == entries_.end()) {
         it = entries_.emplace(std::string(key), Entry{}).first;
         it->second.key = &it->first;
+        // An entry is listed dirty at most once, so room for every entry is room for any frame.
+        dirty_.reserve(entries_.size());
     }
     return it->second;
+}
+
+void SqliteStore::ReserveKey(std::string_view key) {
+    Touch(key);
 }
 
 void SqliteStore::MarkDirty(Entry& entry) {
@@ -620,6 +627,7 @@ void SqliteStore::SetString(std::string_view key, std::string_view value) {
     }
     entry.kind = Entry::Kind::Text;
     entry.sqlType = SQLITE_TEXT;
+    entry.text.reserve(kTextRoom);
     entry.text.assign(value);
     entry.present = true;
     MarkDirty(entry);

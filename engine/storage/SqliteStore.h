@@ -59,6 +59,7 @@ public:
     bool HasKey(std::string_view key) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    void ReserveKey(std::string_view key) override;
     std::vector<PreferenceEntry> AllEntries() override;
     void EndFrame() override;
     bool SaveNow() override;
@@ -105,6 +106,10 @@ private:
                                                  std::string& error);
     bool Prepare(OpenFailure& failure, std::string& error);
     bool LoadEntries(std::string& error);
+
+    // Room every text entry keeps, more than the longest number text the game saves ("Money" at
+    // its longest is 22 characters), so that a count growing a digit writes in place.
+    static constexpr size_t kTextRoom = 32;
 
     const Entry* Find(std::string_view key) const;
     Entry& Touch(std::string_view key);

@@ -87,6 +87,9 @@ void DropManager::CreateDrops() {
         dropPool_.push_back(&drop);
         drop.Initialize(settings_, popup_);
         object.SetActive(false);
+        // Every box of the pool may lie on the board at once: its keys are made now.
+        engine::Runtime::Current().Prefs().ReserveKey(TypeKey(i));
+        engine::Runtime::Current().Prefs().ReserveKey(DataKey(i));
     }
 }
 

@@ -104,6 +104,9 @@ void PowerupManager::CreatePowerups() {
         powerupDict_.emplace(&powerup.Object(), &powerup);
         powerupPool_.push_back(&powerup);
         powerup.Deactivate();
+        // Every powerup of the pool may stand on the board at once: its keys are made now.
+        Prefs().ReserveKey(TypeKey(i));
+        Prefs().ReserveKey(SlotKey(i));
     }
 }
 

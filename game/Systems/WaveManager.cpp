@@ -365,8 +365,8 @@ void WaveManager::SetMaxReachedWave(int set) {
 
 void WaveManager::UpdateMaxReachedValue() {
     maxReachedValue_ = stats_.Basic().value;
-    engine::Runtime::Current().Prefs().SetString(MaxReachedValueKey,
-                                                 DecimalText::Write(maxReachedValue_));
+    DecimalText::Write(maxReachedValue_, maxReachedText_);
+    engine::Runtime::Current().Prefs().SetString(MaxReachedValueKey, maxReachedText_);
 }
 
 void WaveManager::IncreaseCurrentWave() {

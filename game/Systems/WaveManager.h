@@ -192,6 +192,8 @@ private:
     int maxReachedWave_ = 1;
     int previousWave_ = 1;
     double maxReachedValue_ = 0.0;
+    // Its saved text, kept so that each wave's new value is written into the same room.
+    std::string maxReachedText_;
 
     float spawnTimer_ = 0.0f;
     engine::RoutineHandle spawnRoutine_;

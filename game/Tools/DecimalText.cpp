@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 void DecimalText::Write(double value, std::string& out) {
+    out.reserve(kMaxLength);
     if (std::isnan(value)) {
         out = "NaN";
         return;

@@ -176,6 +176,9 @@ void TowerManager::CreateTowers() {
         controllerDict_.emplace(&tower.Object(), &tower);
         ReturnToPool(tower);
         tower.Deactivate();
+        // The board holds at most one tower a slot: the keys of a full board are made now.
+        Prefs().ReserveKey(TierKey(i));
+        Prefs().ReserveKey(SlotKey(i));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
@@ -83,6 +84,50 @@ TEST(StoreAllocationTest, SteadyFramesOfTheSqliteStoreAllocateNothing) {
     EXPECT_TRUE(runtime.GetLog().Lines().empty());
 }
 
+// A key reserved at start (the sixth tower's, a box's) is written in play without allocating, and
+// stays out of the store until then; a key never reserved allocates at its first write.
+TEST(StoreAllocationTest, AReservedKeyIsWrittenWithoutAllocatingAndStaysAbsentUntilThen) {
+    if (!CountAllocations::CountsMalloc()) {
+        GTEST_SKIP() << "malloc belongs to the address sanitizer here; the ci build counts it";
+    }
+    engine::Runtime runtime{engine::RuntimeOptions{.echoLog = false}};
+    TempDir saves("tierfall-store-allocations");
+    const std::string path = (saves.Path() / "prefs.sqlite3").string();
+    std::string error;
+    auto store = engine::SqliteStore::Open(path, error);
+    ASSERT_NE(store, nullptr) << error;
+    const std::string reserved = "TowerTier16";
+    const std::string unreserved = "TowerSlot16";
+    store->ReserveKey(reserved);
+    store->SetInt("Wave", 1);
+    store->EndFrame();
+    EXPECT_FALSE(store->HasKey(reserved));
+    EXPECT_EQ(store->GetInt(reserved, -1), -1);
+    for (const engine::PreferenceEntry& entry : store->AllEntries()) {
+        EXPECT_NE(entry.key, reserved);
+    }
+
+    struct Write {
+        const std::string& key;
+        bool allocates;
+    };
+    for (const Write& write : {Write{reserved, false}, Write{unreserved, true}}) {
+        long blocks = 0;
+        {
+            CountAllocations count;
+            store->SetInt(write.key, 5);
+            store->EndFrame();
+            blocks = count.MallocCount();
+        }
+        EXPECT_EQ(blocks > 0, write.allocates) << write.key << ": " << blocks << " blocks";
+    }
+    store.reset();
+    auto reopened = engine::SqliteStore::Open(path, error);
+    ASSERT_NE(reopened, nullptr) << error;
+    EXPECT_EQ(reopened->GetInt(reserved), 5);
+    EXPECT_EQ(reopened->GetInt(unreserved), 5);
+}
+
 // The bot plays on a real save file. Everything below operator new (SQLite's commits, the last
 // good copy, the C library) allocates nothing in its steady frames, and the frames did save.
 TEST(StoreAllocationTest, BotPlayOnTheSqliteStoreAllocatesNothingBelowOperatorNew) {
@@ -115,20 +160,44 @@ TEST(StoreAllocationTest, BotPlayOnTheSqliteStoreAllocatesNothingBelowOperatorNe
     const long commitsBefore = store->Commits();
     long news = 0;
     long mallocs = 0;
+    // The frames that allocated, named so that a failure says where to look (run that frame
+    // under a tracing allocator).
+    struct Culprit {
+        int frame;
+        long news;
+        long mallocs;
+    };
+    std::vector<Culprit> culprits;
+    culprits.reserve(64);
     for (int i = 0; i < 120 * 60; ++i) {
         bot.Step();
-        CountAllocations count;
-        app->Step(HeadlessRunner::kStep);
-        news += count.Count();
-        mallocs += count.MallocCount();
+        long frameNews = 0;
+        long frameMallocs = 0;
+        {
+            CountAllocations count;
+            app->Step(HeadlessRunner::kStep);
+            frameNews = count.Count();
+            frameMallocs = count.MallocCount();
+        }
+        news += frameNews;
+        mallocs += frameMallocs;
+        if (frameMallocs > 0 && culprits.size() < culprits.capacity()) {
+            culprits.push_back({240 * 60 + i, frameNews, frameMallocs});
+        }
     }
-    EXPECT_EQ(mallocs - news, 0) << "blocks from malloc that no operator new asked for";
+    std::string named;
+    for (const Culprit& c : culprits) {
+        named += "\n  frame " + std::to_string(c.frame) + ": " + std::to_string(c.news) +
+                 " from operator new, " + std::to_string(c.mallocs) + " from malloc";
+    }
+    EXPECT_EQ(mallocs - news, 0) << "blocks from malloc that no operator new asked for" << named;
     // Frames saved: how many depends on the play (a lost wave holds the game under its view, and
     // a bot that powers its towers reaches the first boss, and loses there, within these minutes).
     EXPECT_GT(store->Commits() - commitsBefore, 0);
     EXPECT_FALSE(store->HasUnsavedChanges());
     EXPECT_EQ(engine::SqliteMemory::CurrentUsage().fallbackAllocations, 0);
     RecordProperty("gameOperatorNewIn7200Frames", static_cast<int>(news));
+    RecordProperty("framesThatAllocated", named);
 }
 
 }  // namespace

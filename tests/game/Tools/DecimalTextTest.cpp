@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "game/Tools/DecimalText.h"
 
@@ -77,4 +78,26 @@ TEST(DecimalTextTest, WrittenTextReadsBackToTheSameText) {
         EXPECT_EQ(DecimalText::Write(*read), text);
         EXPECT_NEAR(*read, value, std::fabs(value) * 1e-14);
     }
+}
+
+// A caller writing into one string every frame (the saved money) never makes it grow: the first
+// write gives it room for the longest text, which the longest cases fill without passing.
+TEST(DecimalTextTest, TheLongestTextsFitTheRoomOfTheFirstWrite) {
+    const double longest[] = {
+        -1.23456789012345e-300,  // sign, 15 digits, a point, a three-digit exponent
+        -0.000123456789012345,   // sign, a point after four zeros, 15 digits
+        -123456789012345.0,
+        -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::denorm_min(),
+    };
+    std::string out;
+    DecimalText::Write(1.0, out);
+    const char* room = out.data();
+    for (double value : longest) {
+        DecimalText::Write(value, out);
+        EXPECT_LE(out.size(), DecimalText::kMaxLength) << out;
+        EXPECT_EQ(out.data(), room) << "the text moved for " << out;
+        EXPECT_EQ(out, DecimalText::Write(value));
+    }
+    EXPECT_EQ(DecimalText::Write(-1.23456789012345e-300).size(), DecimalText::kMaxLength);
 }
