@@ -28,7 +28,7 @@ bool Animator::Play(int32_t stateHash) {
     if (found != nullptr && found == state_ && !ended_) {
         return true;
     }
-    return Enter(found, "hash " + std::to_string(stateHash), 0.0f);
+    return Enter(found, stateHash, 0.0f);
 }
 
 bool Animator::Play(std::string_view state, float normalizedTime) {
@@ -36,7 +36,7 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
 }
 
 bool Animator::Play(int32_t stateHash, float normalizedTime) {
-    return Enter(controller_->Find(stateHash), "hash " + std::to_string(stateHash), normalizedTime);
+    return Enter(controller_->Find(stateHash), stateHash, normalizedTime);
 }
 
 float Animator::NormalizedTime() const {
@@ -82,10 +82,24 @@ void Animator::OnDisable() {
     ended_ = false;
 }
 
+// The name of a state asked by hash is written only when it is missing: a play in the middle of
+// a frame builds no text.
+bool Animator::Enter(const AnimationState* state, int32_t askedHash, float normalizedTime) {
+    if (state == nullptr) {
+        ReportMissing("hash " + std::to_string(askedHash));
+        return false;
+    }
+    return Enter(state, std::string_view{}, normalizedTime);
+}
+
+void Animator::ReportMissing(std::string_view asked) {
+    Object().GetRuntime().GetLog().Error("Animator on \"" + Object().Name() + "\" has no state " +
+                                         std::string(asked));
+}
+
 bool Animator::Enter(const AnimationState* state, std::string_view asked, float normalizedTime) {
     if (state == nullptr) {
-        Object().GetRuntime().GetLog().Error("Animator on \"" + Object().Name() +
-                                             "\" has no state " + std::string(asked));
+        ReportMissing(asked);
         return false;
     }
     if (!restCaptured_) {

@@ -64,6 +64,8 @@ public:
 
 private:
     bool Enter(const AnimationState* state, std::string_view asked, float normalizedTime);
+    bool Enter(const AnimationState* state, int32_t askedHash, float normalizedTime);
+    void ReportMissing(std::string_view asked);
     void Apply(float time);
     void ApplyAlpha(float alpha);
 

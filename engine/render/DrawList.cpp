@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/Runtime.h"
 #include "engine/render/SortingGroup.h"
@@ -100,18 +101,22 @@ DrawItem UiItem(const Graphic& graphic) {
 
 int DrawList::AddUnit(int parent, SortKey key, int item) {
     const int index = unitCount_++;
-    // Units of earlier builds are reused with their child lists' room, so a frame of the same
-    // scene builds its list without allocating.
+    // Units of earlier builds are reused, so a frame of the same scene builds its list without
+    // allocating.
+    const Unit unit{key, item, -1, -1, -1};
     if (index < static_cast<int>(units_.size())) {
-        Unit& unit = units_[static_cast<size_t>(index)];
-        unit.key = key;
-        unit.item = item;
-        unit.children.clear();
+        units_[static_cast<size_t>(index)] = unit;
     } else {
-        units_.push_back({key, item, {}});
+        units_.push_back(unit);
     }
     if (parent >= 0) {
-        units_[parent].children.push_back(index);
+        Unit& owner = units_[static_cast<size_t>(parent)];
+        if (owner.lastChild >= 0) {
+            units_[static_cast<size_t>(owner.lastChild)].nextSibling = index;
+        } else {
+            owner.firstChild = index;
+        }
+        owner.lastChild = index;
     }
     return index;
 }
@@ -175,6 +180,8 @@ void DrawList::BuildFrom(Runtime& runtime) {
     for (SceneObject* object : roots_) {
         Visit(*object, root, -1);
     }
+    // Each unit is some unit's child at most once: room for all of them is room for any shape.
+    emitOrder_.reserve(units_.size());
     Emit(root);
 }
 
@@ -244,17 +251,26 @@ void DrawList::Visit(SceneObject& object, int spriteGroup, int canvasUnit) {
 }
 
 void DrawList::Emit(int unit) {
-    if (units_[unit].item >= 0) {
-        items_.push_back(collected_[units_[unit].item]);
+    const Unit& emitted = units_[static_cast<size_t>(unit)];
+    if (emitted.item >= 0) {
+        items_.push_back(collected_[static_cast<size_t>(emitted.item)]);
     }
-    std::vector<int>& children = units_[unit].children;
+    const size_t begin = emitOrder_.size();
+    for (int child = emitted.firstChild; child >= 0;
+         child = units_[static_cast<size_t>(child)].nextSibling) {
+        emitOrder_.push_back(child);
+    }
+    const size_t end = emitOrder_.size();
     // Keys differ at least in their creation index, so the order is total and a plain sort (which
     // needs no buffer, unlike a stable one) gives the one result.
-    std::sort(children.begin(), children.end(),
+    std::sort(emitOrder_.begin() + static_cast<std::ptrdiff_t>(begin),
+              emitOrder_.begin() + static_cast<std::ptrdiff_t>(end),
               [this](int a, int b) { return units_[a].key.DrawsBefore(units_[b].key); });
-    for (int child : children) {
-        Emit(child);
+    // By index: the children's own runs go on past `end`.
+    for (size_t i = begin; i < end; ++i) {
+        Emit(emitOrder_[i]);
     }
+    emitOrder_.resize(begin);
 }
 
 }  // namespace engine

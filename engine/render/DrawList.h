@@ -36,10 +36,15 @@ public:
     const std::vector<DrawItem>& Items() const { return items_; }
 
 private:
+    // A unit's children are linked through the units themselves, so that a build of any shape
+    // reuses the one list's room: per-unit child lists would each grow to their own largest
+    // count as the scene changes between builds.
     struct Unit {
         SortKey key;
         int item = -1;
-        std::vector<int> children;
+        int firstChild = -1;
+        int lastChild = -1;
+        int nextSibling = -1;
     };
 
     // A drawing group or canvas met by the last BuildUi, as it stood.
@@ -65,6 +70,8 @@ private:
     // The first unitCount_ units are this build's.
     std::vector<Unit> units_;
     int unitCount_ = 0;
+    // The children of the units being emitted, sorted in place, one run per unit on the way down.
+    std::vector<int> emitOrder_;
     std::vector<DrawItem> collected_;
     std::vector<DrawItem> items_;
     std::vector<SceneObject*> roots_;

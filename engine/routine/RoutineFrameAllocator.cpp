@@ -1,6 +1,9 @@
 #include "engine/routine/RoutineFrameAllocator.h"
 
 #include <array>
+#include <atomic>
+#include <cstddef>
+#include <functional>
 #include <new>
 
 namespace engine {
@@ -14,6 +17,30 @@ struct FreeFrame {
 constexpr std::size_t kClassCount =
     RoutineFrameAllocator::kLargestPooled / RoutineFrameAllocator::kGranule;
 
+// The first frames of each size come from one block made with the program, so that the frames
+// play needs at its busiest (a burst of sounds each watched by a routine, every enemy's walk)
+// are had without the heap even the first time. The block is shared by every thread, carved by
+// an atomic offset, and never given back: a frame carved on one thread may be released on
+// another and outlive the first thread's lists.
+constexpr std::size_t kBlockBytes = 512 * 1024;
+alignas(std::max_align_t) std::byte block[kBlockBytes];
+std::atomic<std::size_t> blockUsed{0};
+
+void* CarveFromBlock(std::size_t bytes) {
+    std::size_t used = blockUsed.load(std::memory_order_relaxed);
+    while (used + bytes <= kBlockBytes) {
+        if (blockUsed.compare_exchange_weak(used, used + bytes, std::memory_order_relaxed)) {
+            return block + used;
+        }
+    }
+    return nullptr;
+}
+
+bool InBlock(const void* frame) {
+    const auto* p = static_cast<const std::byte*>(frame);
+    return std::less_equal<>()(block, p) && std::less<>()(p, block + kBlockBytes);
+}
+
 // One set of lists per thread: the game resumes routines on its main thread, but a scene may be
 // built on a loading thread, and the lists take no lock. The lists give their frames back to the
 // heap when the thread ends.
@@ -23,7 +50,9 @@ public:
         for (FreeFrame*& head : heads_) {
             while (head != nullptr) {
                 FreeFrame* next = head->next;
-                ::operator delete(head);
+                if (!InBlock(head)) {
+                    ::operator delete(head);
+                }
                 head = next;
             }
         }
@@ -56,7 +85,11 @@ void* RoutineFrameAllocator::Allocate(std::size_t size) {
         --lists.idle;
         return frame;
     }
-    return ::operator new((sizeClass + 1) * kGranule);
+    const std::size_t bytes = (sizeClass + 1) * kGranule;
+    if (void* carved = CarveFromBlock(bytes)) {
+        return carved;
+    }
+    return ::operator new(bytes);
 }
 
 void RoutineFrameAllocator::Release(void* frame, std::size_t size) noexcept {

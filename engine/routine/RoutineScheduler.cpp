@@ -81,7 +81,10 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
     return scheduler->AwaitChild(child, parent);
 }
 
-RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {}
+RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
+    entries_.reserve(kInitialRoom);
+    freeSlots_.reserve(kInitialRoom);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (Entry& e : entries_) {
@@ -100,6 +103,8 @@ RoutineHandle RoutineScheduler::Register(Routine::Handle handle, const Component
     } else {
         slot = static_cast<uint32_t>(entries_.size());
         entries_.push_back({});
+        // Every slot may be free at once: the free list grows with the slots, never on its own.
+        freeSlots_.reserve(entries_.capacity());
     }
     Entry& e = entries_[slot];
     e.handle = handle;

@@ -56,6 +56,10 @@ private:
         bool executing = false;  // its code is on the stack
     };
 
+    // Slots made at the start: more routines than a full board runs at once (every enemy's walk
+    // and effects, the sounds' watches, the views), so play never grows the lists.
+    static constexpr size_t kInitialRoom = 512;
+
     RoutineHandle Register(Routine::Handle handle, const Component* owner, const char* name);
     std::string DescribeEntry(const Entry& entry) const;
     void ResumeSlot(uint32_t slot);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -18,20 +17,37 @@ Vector2 Multiply(Vector2 a, Vector2 b) {
 }  // namespace
 
 // Layout changes move the anchor point of this element and resize the parent rectangle of
-// everything below; recording the anchored positions first and restoring them top-down keeps
-// each element where its layout says.
+// everything below; each element keeps its anchored position, measured in the rectangle it was
+// laid out in before the change and set again in the one it has after it. The walk carries both
+// rectangles down the tree instead of recording every element first, so a change allocates
+// nothing.
 template <class Change>
 void RectTransform::KeepLayout(Change change) {
-    std::vector<RectTransform*> elements;
-    Object().GetComponentsInChildren(elements, true);
-    std::vector<Vector2> anchored;
-    anchored.reserve(elements.size());
-    for (RectTransform* element : elements) {
-        anchored.push_back(element->AnchoredPosition());
-    }
+    const Rect parent = ParentRect(Object());
+    const Vector2 anchored = GetTransform().LocalPosition().XY() - AnchorReferenceIn(parent);
+    const Rect before = LocalRectIn(parent.Size());
     change();
-    for (size_t i = 0; i < elements.size(); ++i) {
-        elements[i]->SetAnchoredPosition(anchored[i]);
+    SetAnchoredPosition(anchored);
+    KeepChildrenLayout(Object(), before, LocalRect());
+}
+
+void RectTransform::KeepChildrenLayout(const SceneObject& object, Rect before, Rect after) {
+    for (SceneObject* child : object.Children()) {
+        auto* element = child->GetComponent<RectTransform>();
+        if (element == nullptr) {
+            // What lies below lays out in this object's canvas, or at the origin: unchanged.
+            const Canvas* canvas = child->GetComponent<Canvas>();
+            const Rect own = canvas != nullptr ? canvas->LocalRect() : Rect{};
+            KeepChildrenLayout(*child, own, own);
+            continue;
+        }
+        Transform& transform = element->GetTransform();
+        const Vector3 local = transform.LocalPosition();
+        const Vector2 anchored = local.XY() - element->AnchorReferenceIn(before);
+        const Vector2 placed = element->AnchorReferenceIn(after) + anchored;
+        transform.SetLocalPosition({placed.x, placed.y, local.z});
+        KeepChildrenLayout(*child, element->LocalRectIn(before.Size()),
+                           element->LocalRectIn(after.Size()));
     }
 }
 
@@ -51,7 +67,10 @@ void RectTransform::SetSizeDelta(Vector2 sizeDelta) {
 }
 
 Vector2 RectTransform::Size() const {
-    Vector2 parentSize = ParentRect(Object()).Size();
+    return SizeIn(ParentRect(Object()).Size());
+}
+
+Vector2 RectTransform::SizeIn(Vector2 parentSize) const {
     return sizeDelta_ + Multiply(anchorMax_ - anchorMin_, parentSize);
 }
 
@@ -61,7 +80,10 @@ void RectTransform::SetSize(Vector2 size) {
 }
 
 Vector2 RectTransform::AnchorReference() const {
-    Rect parent = ParentRect(Object());
+    return AnchorReferenceIn(ParentRect(Object()));
+}
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect& parent) const {
     Vector2 fraction{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
                      anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
     return parent.Min() + Multiply(fraction, parent.Size());
@@ -78,7 +100,11 @@ void RectTransform::SetAnchoredPosition(Vector2 position) {
 }
 
 Rect RectTransform::LocalRect() const {
-    Vector2 size = Size();
+    return LocalRectIn(ParentRect(Object()).Size());
+}
+
+Rect RectTransform::LocalRectIn(Vector2 parentSize) const {
+    Vector2 size = SizeIn(parentSize);
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 

@@ -63,9 +63,14 @@ public:
 
 private:
     Vector2 AnchorReference() const;
+    // The same values in a given parent rectangle (one the parent had before a layout change).
+    Vector2 AnchorReferenceIn(const Rect& parent) const;
+    Vector2 SizeIn(Vector2 parentSize) const;
+    Rect LocalRectIn(Vector2 parentSize) const;
     void PlaceCanvas() const;
     template <class Change>
     void KeepLayout(Change change);
+    static void KeepChildrenLayout(const SceneObject& object, Rect before, Rect after);
 
     Vector2 anchorMin_{0.0f, 0.0f};
     Vector2 anchorMax_{0.0f, 0.0f};

@@ -342,6 +342,38 @@ TEST(AllocationTest, StartingRoutinesOnceFramesAreRecycledAllocatesNothing) {
     EXPECT_EQ(runtime.Routines().RunningCount(), 0u);
 }
 
+// The first frames of a size come without the heap, however many are live at once (a burst of
+// sounds each watched by a routine); only a frame too large to recycle reaches it.
+TEST(AllocationTest, RoutineFramesComeFromTheBlockMadeWithTheProgram) {
+    struct Case {
+        std::size_t size;
+        int live;
+        bool allocates;
+    };
+    const Case cases[] = {
+        {1000, 40, false},
+        {1900, 60, false},
+        {engine::RoutineFrameAllocator::kLargestPooled + 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<void*> frames;
+        frames.reserve(static_cast<std::size_t>(c.live));
+        long allocations = 0;
+        {
+            CountAllocations count;
+            for (int i = 0; i < c.live; ++i) {
+                frames.push_back(engine::RoutineFrameAllocator::Allocate(c.size));
+            }
+            allocations = count.Count();
+        }
+        for (void* frame : frames) {
+            std::memset(frame, 0xab, c.size);
+            engine::RoutineFrameAllocator::Release(frame, c.size);
+        }
+        EXPECT_EQ(allocations > 0, c.allocates) << c.size << " bytes: " << allocations;
+    }
+}
+
 // Sounds started in play, many of them overlapping and ending, touch the heap no more once the
 // first round has played.
 TEST(AllocationTest, StartingSoundsInPlayAllocatesNothing) {

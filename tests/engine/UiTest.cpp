@@ -180,6 +180,35 @@ TEST_F(UiTest, ResizingKeepsEveryAnchoredPosition) {
     EXPECT_NEAR(settings.WorldCenter().x, topBand.WorldRect().Max().x - 60.0f / 108.0f, 1e-3f);
 }
 
+// Deeper than a child: a grandchild inside a stretched child moves with the child's new size, and
+// an element below a plain object (laid out at the origin) stays where it was.
+TEST_F(UiTest, ResizingKeepsTheAnchoredPositionsOfTheWholeSubtree) {
+    RectTransform& panel = AddElement("panel", {540.0f, 960.0f}, {400.0f, 300.0f});
+    RectTransform& inner = AddElement("inner", {0.0f, 0.0f}, {0.0f, 0.0f}, &panel.Object());
+    inner.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    inner.SetSizeDelta({-20.0f, -20.0f});
+    inner.SetAnchoredPosition({0.0f, 0.0f});
+    RectTransform& badge = AddElement("badge", {-10.0f, -5.0f}, {30.0f, 30.0f}, &inner.Object());
+    badge.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    badge.SetAnchoredPosition({-10.0f, -5.0f});
+    SceneObject& plain = runtime_.CreateObject("plain", &panel.Object());
+    RectTransform& loose = AddElement("loose", {7.0f, 3.0f}, {10.0f, 10.0f}, &plain);
+    const Vector3 looseLocal = loose.GetTransform().LocalPosition();
+
+    panel.SetSizeDelta({600.0f, 500.0f});
+    panel.SetPivot({0.0f, 0.0f});
+
+    ExpectNear(panel.AnchoredPosition(), {540.0f, 960.0f});
+    ExpectNear(inner.Size(), {580.0f, 480.0f});
+    ExpectNear(inner.AnchoredPosition(), {0.0f, 0.0f});
+    ExpectNear(badge.AnchoredPosition(), {-10.0f, -5.0f});
+    // The badge sits by the inner rectangle's top-right corner, which moved with the panel.
+    const engine::Rect innerRect = inner.WorldRect();
+    EXPECT_NEAR(badge.WorldCenter().x, innerRect.Max().x - 10.0f / 108.0f, 1e-3f);
+    EXPECT_NEAR(badge.WorldCenter().y, innerRect.Max().y - 5.0f / 108.0f, 1e-3f);
+    EXPECT_EQ(loose.GetTransform().LocalPosition(), looseLocal);
+}
+
 TEST_F(UiTest, CanvasSortsAsOneUnitAndGraphicsDrawInTreeOrder) {
     engine::Sprite sprite;
     sprite.name = "s";
