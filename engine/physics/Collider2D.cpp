@@ -20,6 +20,19 @@ Collider2D::~Collider2D() {
     }
 }
 
+void Collider2D::SetEnabled(bool enabled) {
+    if (enabled != enabled_) {
+        enabled_ = enabled;
+        OnActiveChanged();
+    }
+}
+
+void Collider2D::OnActiveChanged() {
+    if (world_ != nullptr) {
+        world_->NoteParticipationChange(*this);
+    }
+}
+
 void Collider2D::OnDestroy() {
     if (world_ != nullptr) {
         world_->Remove(*this, true);

@@ -35,7 +35,7 @@ public:
     bool Enabled() const { return enabled_; }
     // A disabled collider leaves every trigger at the next physics step (a disabled trigger
     // reports all it held as leaving), and no query finds it; enabling it again makes it enter.
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    void SetEnabled(bool enabled);
     // Enabled, attached to an object that is active in the tree and not destroyed.
     bool Participates() const { return enabled_ && IsActive(); }
     // The mask bit of the layer; zero for a layer outside 0..31.
@@ -55,6 +55,8 @@ public:
 
     // Leaves every trigger at once, while the collider can still be looked at.
     void OnDestroy() override;
+    // Tells the world to look at whether the collider takes part.
+    void OnActiveChanged() override;
 
 private:
     friend class PhysicsWorld;
@@ -63,6 +65,10 @@ private:
     uint64_t creation_ = 0;
     uint32_t slot_ = 0;
     bool enabled_ = true;
+    // In the world's list of colliders whose participation may have changed since it looked.
+    bool queued_ = false;
+    // In the world's list of participating colliders.
+    bool participating_ = false;
     std::vector<Collider2D*> contacts_;
     // The trigger listeners among the first `componentsSeen_` components of the object, in
     // component order, so that reporting a contact does not search every component each time.

@@ -28,10 +28,25 @@ void PhysicsWorld::Add(Collider2D& collider) {
     collider.creation_ = nextCreation_++;
     collider.slot_ = static_cast<uint32_t>(colliders_.size());
     colliders_.push_back(&collider);
-    // A query finds each collider at most once: room for all of them now means no query grows
-    // its scratch lists in play, whatever crowd it meets.
-    found_.reserve(colliders_.capacity());
-    touching_.reserve(colliders_.capacity());
+    // Each list holds a collider at most once, and a query finds each at most once: room for
+    // all of them now means no step or query grows them in play, whatever crowd it meets.
+    const size_t room = colliders_.capacity();
+    placements_.reserve(room);
+    participants_.reserve(room);
+    queued_.reserve(room);
+    triggers_.reserve(room);
+    holders_.reserve(room);
+    nextHolders_.reserve(room);
+    found_.reserve(room);
+    touching_.reserve(room);
+}
+
+void PhysicsWorld::NoteParticipationChange(Collider2D& collider) {
+    if (shutDown_ || collider.queued_) {
+        return;
+    }
+    collider.queued_ = true;
+    queued_.push_back(&collider);
 }
 
 void PhysicsWorld::Remove(Collider2D& collider, bool reportLeaving) {
@@ -40,16 +55,23 @@ void PhysicsWorld::Remove(Collider2D& collider, bool reportLeaving) {
     collider.world_ = nullptr;
     // A trigger that goes drops what it held: its own listeners are going with it.
     collider.contacts_.clear();
+    if (collider.queued_) {
+        std::erase(queued_, &collider);
+        collider.queued_ = false;
+    }
+    if (collider.participating_) {
+        participants_.erase(
+            std::lower_bound(participants_.begin(), participants_.end(), &collider, CreatedBefore));
+        collider.participating_ = false;
+    }
+    std::erase(holders_, &collider);
     if (shutDown_) {
         return;
     }
 
     // Listeners may run game code, so the triggers are found first and told afterwards.
     std::vector<Collider2D*> left;
-    for (Collider2D* trigger : colliders_) {
-        if (trigger == nullptr || trigger->contacts_.empty()) {
-            continue;
-        }
+    for (Collider2D* trigger : holders_) {
         auto& contacts = trigger->contacts_;
         auto it = std::lower_bound(contacts.begin(), contacts.end(), &collider, CreatedBefore);
         if (it != contacts.end() && *it == &collider) {
@@ -71,6 +93,7 @@ void PhysicsWorld::Shutdown() {
             collider->contacts_.clear();
         }
     }
+    holders_.clear();
 }
 
 void PhysicsWorld::Compact() {
@@ -90,17 +113,45 @@ void PhysicsWorld::Refresh() {
     }
     // Colliders created since the last refresh start out of the grid.
     placements_.resize(colliders_.size());
-    for (uint32_t i = 0; i < colliders_.size(); ++i) {
-        const Collider2D& collider = *colliders_[i];
-        Placement& placement = placements_[i];
-        const CellRange range =
-            collider.Participates() ? CurrentRange(collider, placement) : CellRange{};
+    ApplyParticipationChanges();
+    triggers_.clear();
+    for (Collider2D* participant : participants_) {
+        const Collider2D& collider = *participant;
+        const uint32_t slot = collider.slot_;
+        Placement& placement = placements_[slot];
+        const CellRange range = CurrentRange(collider, placement);
         if (range != placement.range || collider.layer != placement.layer) {
             placement.range = range;
             placement.layer = collider.layer;
-            grid_.Place(i, range, collider.layer);
+            grid_.Place(slot, range, collider.layer);
+        }
+        if (collider.isTrigger && !range.IsEmpty()) {
+            triggers_.push_back(slot);
         }
     }
+}
+
+void PhysicsWorld::ApplyParticipationChanges() {
+    for (Collider2D* collider : queued_) {
+        collider->queued_ = false;
+        const bool participates = collider->Participates();
+        if (participates == collider->participating_) {
+            continue;
+        }
+        collider->participating_ = participates;
+        const auto at =
+            std::lower_bound(participants_.begin(), participants_.end(), collider, CreatedBefore);
+        if (participates) {
+            participants_.insert(at, collider);
+            continue;
+        }
+        participants_.erase(at);
+        Placement& placement = placements_[collider->slot_];
+        placement.range = {};
+        placement.layer = collider->layer;
+        grid_.Place(collider->slot_, {}, collider->layer);
+    }
+    queued_.clear();
 }
 
 CellRange PhysicsWorld::CurrentRange(const Collider2D& collider, Placement& placement) const {
@@ -167,11 +218,22 @@ void PhysicsWorld::RecordChanges(Collider2D& trigger, const std::vector<Collider
 void PhysicsWorld::RunStage() {
     Refresh();
     changes_.clear();
-    for (uint32_t i = 0; i < colliders_.size(); ++i) {
+    nextHolders_.clear();
+    // The participating triggers and the last step's holders, merged in creation order (slots
+    // keep it); a collider in both is looked at once.
+    size_t t = 0;
+    size_t h = 0;
+    while (t < triggers_.size() || h < holders_.size()) {
+        const bool fromTriggers =
+            h == holders_.size() || (t < triggers_.size() && triggers_[t] <= holders_[h]->slot_);
+        const uint32_t i = fromTriggers ? triggers_[t++] : holders_[h++]->slot_;
+        if (fromTriggers && h < holders_.size() && holders_[h]->slot_ == i) {
+            ++h;
+        }
         Collider2D& collider = *colliders_[i];
         found_.clear();
-        // A collider that is no trigger (any more) or does not participate holds nothing.
-        if (collider.isTrigger && !placements_[i].range.IsEmpty()) {
+        // A holder that is no trigger (any more) or does not take part holds nothing.
+        if (fromTriggers) {
             // Looked for as soon as the trigger takes part, so that reporting its first contact
             // in play does not grow the list.
             FindNewListeners(collider);
@@ -188,7 +250,11 @@ void PhysicsWorld::RunStage() {
         if (touching_ != collider.contacts_) {
             RecordChanges(collider, touching_);
         }
+        if (!collider.contacts_.empty()) {
+            nextHolders_.push_back(&collider);
+        }
     }
+    holders_.swap(nextHolders_);
     // Reported only once every contact is known, so listeners see one consistent state.
     for (const ContactChange& change : changes_) {
         Deliver(change);

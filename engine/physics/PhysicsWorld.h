@@ -18,6 +18,10 @@
 //   step). When the runtime shuts down, nothing is reported.
 // - Queries read the transforms as they stand at the call, not as of the last step: each query
 //   brings every collider up to date first, as the step does. Results come in creation order.
+// - Only the colliders that take part are looked at: each collider tells the world when it is
+//   enabled or disabled, or its object is activated, deactivated or destroyed, and the world
+//   sorts it in or out of its list of participants at the next step or query. The step looks at
+//   the participating triggers and at the colliders that held contacts at the last step.
 // - Bringing a collider up to date compares what its shape is made from (its transform's pose
 //   version, offset, radius or size) with what it was at the last step or query: only a collider
 //   for which one of them changed has its shape worked out again, and only one that changed
@@ -74,6 +78,8 @@ private:
 
     void Add(Collider2D& collider);
     void Remove(Collider2D& collider, bool reportLeaving);
+    // The collider's enabled flag or activity changed: looked at by the next refresh.
+    void NoteParticipationChange(Collider2D& collider);
 
     // What the world last read of one collider slot: its shape and what the shape was worked
     // out from (the transform's pose version, the offset, the shape's parameters), and the cells
@@ -88,9 +94,12 @@ private:
         int layer = 0;
     };
 
-    // Brings every collider's shape and cells up to date, moving in the grid those that changed
-    // cells or layer.
+    // Brings every participant's shape and cells up to date, moving in the grid those that
+    // changed cells or layer, and lists the participating triggers.
     void Refresh();
+    // Sorts the colliders whose participation may have changed into or out of the participants;
+    // those that left are taken out of the grid.
+    void ApplyParticipationChanges();
     // The cells of a participating collider as it stands now. Its shape is worked out again only
     // if its transform's pose or its own numbers changed, and measured again only if it moved.
     CellRange CurrentRange(const Collider2D& collider, Placement& placement) const;
@@ -110,6 +119,18 @@ private:
     size_t removedCount_ = 0;
     uint64_t nextCreation_ = 1;
     bool shutDown_ = false;
+
+    // Colliders that take part, in creation order.
+    std::vector<Collider2D*> participants_;
+    // Colliders whose enabled flag or activity changed since the last refresh, each once.
+    std::vector<Collider2D*> queued_;
+    // Slots of the participating triggers with a shape, in creation order, as of the last refresh.
+    std::vector<uint32_t> triggers_;
+    // Colliders that held contacts after the last step, in creation order: a trigger that stops
+    // taking part, or being a trigger, is found here to report its leaves. Only the step gives
+    // a collider contacts, so every collider that holds any is in it.
+    std::vector<Collider2D*> holders_;
+    std::vector<Collider2D*> nextHolders_;
 
     // One per collider slot, kept from call to call. Emptied when the slots are renumbered or
     // the cells change size, so that every collider is measured and placed again.

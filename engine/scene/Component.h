@@ -61,6 +61,11 @@ public:
     virtual void OnDisable() {}
     // Called once when the object is destroyed, before the component is deleted.
     virtual void OnDestroy() {}
+    // Called right as IsActive() changes (attachment to an active object, activation of the
+    // object or an ancestor, destruction), before any OnEnable or OnDisable runs: for the
+    // runtime's own bookkeeping (the physics world keeps the colliders that take part), so it
+    // must not run game code.
+    virtual void OnActiveChanged() {}
 
     // Runs the routine at once up to its first suspension; the handle may be stopped later. The
     // name (a literal) is what a log line describing the routine calls it.

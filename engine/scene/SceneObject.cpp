@@ -25,7 +25,10 @@ void SceneObject::RefreshActiveInHierarchy() {
 void SceneObject::RefreshComponentsActive() {
     const bool active = activeInHierarchy_ && !destroyed_;
     for (auto& c : components_) {
-        c->active_ = active;
+        if (c->active_ != active) {
+            c->active_ = active;
+            c->OnActiveChanged();
+        }
     }
 }
 
@@ -147,7 +150,10 @@ void SceneObject::Destroy() {
 void SceneObject::Attach(std::unique_ptr<Component> component, bool ticks, bool starts,
                          bool preparesDraw) {
     component->object_ = this;
-    component->active_ = activeInHierarchy_ && !destroyed_;
+    if (activeInHierarchy_ && !destroyed_) {
+        component->active_ = true;
+        component->OnActiveChanged();
+    }
     component->ticks_ = ticks;
     component->started_ = !starts;
     if (ticks || starts) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -174,6 +175,54 @@ TEST_F(PhysicsQueryTest, QueriesBetweenStepsSeeCurrentPositions) {
     EXPECT_EQ(At({6.65f, -2}), Names_{"mover"});
     mover.SetEnabled(false);
     EXPECT_EQ(At({7.1f, -2}), Names_{});
+}
+
+TEST_F(PhysicsQueryTest, TakingPartAndStoppingBetweenQueriesOfOneFrameShowsAtOnce) {
+    SceneObject& group = runtime.CreateObject("group");
+    SceneObject& a = runtime.CreateObject("a", &group);
+    auto& colliderA = a.AddComponent<CircleCollider2D>(1.0f);
+    auto& b = Add<CircleCollider2D>("b", {0, 0}, 1.0f);
+    SceneObject& late = runtime.CreateObject("late");
+    late.SetActive(false);
+    late.AddComponent<CircleCollider2D>(1.0f);
+    runtime.Step(1.0f / 60.0f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Names_ found;
+    };
+    const Case cases[] = {
+        {"as built", [] {}, {"a", "b"}},
+        {"disabled", [&] { colliderA.SetEnabled(false); }, {"b"}},
+        {"enabled under an inactive parent",
+         [&] {
+             group.SetActive(false);
+             colliderA.SetEnabled(true);
+         },
+         {"b"}},
+        {"parent active again", [&] { group.SetActive(true); }, {"a", "b"}},
+        {"deactivated and active again before the query",
+         [&] {
+             b.Object().SetActive(false);
+             b.Object().SetActive(true);
+         },
+         {"a", "b"}},
+        {"added to an inactive object, then activated",
+         [&] { late.SetActive(true); },
+         {"a", "b", "late"}},
+        {"disabled and destroyed",
+         [&] {
+             b.SetEnabled(false);
+             b.Object().Destroy();
+         },
+         {"a", "late"}},
+        {"after the frame that deleted it", [&] { runtime.Step(1.0f / 60.0f); }, {"a", "late"}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(At({0, 0}), c.found) << c.what;
+    }
 }
 
 TEST_F(PhysicsQueryTest, OddInputsGiveSoundAnswers) {

@@ -213,6 +213,44 @@ TEST_F(PhysicsTriggerTest, MovingColliderEntersWhenTouchingAndLeavesWhenApart) {
     }
 }
 
+// Participation that changes between steps is settled by any query in between; the step still
+// reports what the trigger held against what it holds now.
+TEST_F(PhysicsTriggerTest, ChangesSeenByAQueryBeforeTheStepAreStillReported) {
+    SceneObject& tower = Trigger("tower", {0, 0}, 2.0f);
+    SceneObject& a = Body("a", {1, 0}, 0.5f);
+    EXPECT_EQ(Step(), EventLog{"tower+a"});
+    auto query = [this] { runtime.Physics().OverlapPoint({0, 0}, {}); };
+
+    // A trigger that stops taking part, or being a trigger, reports its leaves.
+    ColliderOf(tower).SetEnabled(false);
+    query();
+    EXPECT_EQ(Step(), EventLog{"tower-a"});
+    ColliderOf(tower).SetEnabled(true);
+    query();
+    EXPECT_EQ(Step(), EventLog{"tower+a"});
+    ColliderOf(tower).isTrigger = false;
+    query();
+    EXPECT_EQ(Step(), EventLog{"tower-a"});
+    ColliderOf(tower).isTrigger = true;
+    EXPECT_EQ(Step(), EventLog{"tower+a"});
+
+    // Gone and back within the frame, seen gone by a query: nothing happened at the step.
+    tower.SetActive(false);
+    a.SetActive(false);
+    query();
+    tower.SetActive(true);
+    a.SetActive(true);
+    EXPECT_EQ(Step(), EventLog{});
+    ASSERT_EQ(ColliderOf(tower).Contacts().size(), 1u);
+
+    // A trigger deactivated, seen by a query, then destroyed before the step tells nobody.
+    tower.SetActive(false);
+    query();
+    tower.Destroy();
+    EXPECT_EQ(Step(), EventLog{});
+    EXPECT_EQ(runtime.Physics().ColliderCount(), 1u);
+}
+
 // Disables whatever enters its trigger, right in the callback.
 class Repeller : public engine::Component, public engine::ITriggerListener {
 public:
