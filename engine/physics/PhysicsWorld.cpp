@@ -187,7 +187,10 @@ void PhysicsWorld::FindTouching(uint32_t index, std::vector<uint32_t>& found) {
             found.push_back(j);
         }
     });
-    std::sort(found.begin(), found.end());
+    // Found from the layers' lists, they already are in order.
+    if (!std::is_sorted(found.begin(), found.end())) {
+        std::sort(found.begin(), found.end());
+    }
 }
 
 void PhysicsWorld::RecordChanges(Collider2D& trigger, const std::vector<Collider2D*>& now) {
@@ -302,7 +305,9 @@ int PhysicsWorld::Query(const WorldShape& shape, const ContactFilter& filter,
             found_.push_back(j);
         }
     });
-    std::sort(found_.begin(), found_.end());
+    if (!std::is_sorted(found_.begin(), found_.end())) {
+        std::sort(found_.begin(), found_.end());
+    }
     for (uint32_t j : found_) {
         out.push_back(colliders_[j]);
     }

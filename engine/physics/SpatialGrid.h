@@ -46,6 +46,8 @@ public:
 
 private:
     static constexpr uint32_t kNoNode = ~0u;
+    // How many items of a layer's list cost as much to check as one cell of the area to visit.
+    static constexpr int64_t kItemsPerCellVisit = 16;
 
     struct Item {
         // The cells it is binned under; empty when it is out of the grid.
@@ -113,14 +115,15 @@ void SpatialGrid::ForEachMeeting(const CellRange& areaToMeet, uint32_t layerMask
     if (area.IsEmpty()) {
         return;
     }
-    // Checking an item costs far less than visiting a cell (a hash, a chain of entries): when
-    // the mask's layers hold fewer than four items per cell of the area, those items are the
-    // cheaper answer. Each item is on one layer, so none comes twice.
+    // Checking an item of a layer's list costs far less than visiting a cell (a hash, a chain of
+    // entries scattered in memory, each item met once per cell it touches): when the mask's
+    // layers hold fewer than kItemsPerCellVisit items per cell of the area, those items are the
+    // cheaper answer. Each item is on one layer, so none comes twice, and they come in order.
     int64_t layerItemCount = 0;
     for (uint32_t bits = layerMask; bits != 0; bits &= bits - 1) {
         layerItemCount += static_cast<int64_t>(layerItems_[std::countr_zero(bits)].size());
     }
-    if (layerItemCount < 4 * area.CellCount()) {
+    if (layerItemCount < kItemsPerCellVisit * area.CellCount()) {
         for (uint32_t bits = layerMask; bits != 0; bits &= bits - 1) {
             // The lists hold only binned items, whose ranges are not empty.
             for (const LayerEntry& entry : layerItems_[std::countr_zero(bits)]) {
