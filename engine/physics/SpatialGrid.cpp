@@ -51,10 +51,25 @@ void SpatialGrid::Place(uint32_t item, const CellRange& range, int layer) {
     if (entry.range == binned && entry.layerBit == layerBit) {
         return;
     }
+    if (entry.layerBit == layerBit && !entry.range.IsEmpty() && !binned.IsEmpty()) {
+        // Moved on its layer (an enemy walking into the next cell): its entry keeps its place
+        // in the layer's list, so a crowd's moves do not shift the list about.
+        UnbinCells(item);
+        entry.range = binned;
+        LayerEntryOf(item)->range = binned;
+        BinCells(item);
+        return;
+    }
     Unbin(item);
     entry.range = binned;
     entry.layerBit = layerBit;
     Bin(item);
+}
+
+std::vector<SpatialGrid::LayerEntry>::iterator SpatialGrid::LayerEntryOf(uint32_t item) {
+    std::vector<LayerEntry>& layer =
+        layerItems_[static_cast<size_t>(std::countr_zero(items_[item].layerBit))];
+    return std::lower_bound(layer.begin(), layer.end(), item);
 }
 
 void SpatialGrid::Clear() {
@@ -80,7 +95,11 @@ void SpatialGrid::Bin(uint32_t item) {
         layerItems_[static_cast<size_t>(std::countr_zero(entry.layerBit))];
     layer.insert(std::lower_bound(layer.begin(), layer.end(), item),
                  {.item = item, .range = entry.range});
-    const CellRange& r = entry.range;
+    BinCells(item);
+}
+
+void SpatialGrid::BinCells(uint32_t item) {
+    const CellRange& r = items_[item].range;
     if (IsOversized(r)) {
         oversized_.push_back(item);
         return;
@@ -99,14 +118,17 @@ void SpatialGrid::Bin(uint32_t item) {
 }
 
 void SpatialGrid::Unbin(uint32_t item) {
-    const Item& entry = items_[item];
-    if (entry.range.IsEmpty()) {
+    if (items_[item].range.IsEmpty()) {
         return;
     }
     std::vector<LayerEntry>& layer =
-        layerItems_[static_cast<size_t>(std::countr_zero(entry.layerBit))];
-    layer.erase(std::lower_bound(layer.begin(), layer.end(), item));
-    const CellRange& r = entry.range;
+        layerItems_[static_cast<size_t>(std::countr_zero(items_[item].layerBit))];
+    layer.erase(LayerEntryOf(item));
+    UnbinCells(item);
+}
+
+void SpatialGrid::UnbinCells(uint32_t item) {
+    const CellRange& r = items_[item].range;
     if (IsOversized(r)) {
         std::erase(oversized_, item);
         return;

@@ -82,6 +82,11 @@ private:
     void Bin(uint32_t item);
     // Takes the item out of its layer's list and its cells, before its range changes.
     void Unbin(uint32_t item);
+    // The same for its cells only (or the oversized list); its range is not empty.
+    void BinCells(uint32_t item);
+    void UnbinCells(uint32_t item);
+    // The binned item's entry in its layer's list.
+    std::vector<LayerEntry>::iterator LayerEntryOf(uint32_t item);
     void AddNode(uint32_t item, uint32_t bucket);
     void RemoveNode(uint32_t item, uint32_t bucket);
     // Sizes the buckets for `entryCount` entries and chains every binned item's cells anew.
