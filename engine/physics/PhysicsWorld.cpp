@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ITriggerListener.h"
@@ -113,6 +115,9 @@ void PhysicsWorld::Refresh() {
     }
     // Colliders created since the last refresh start out of the grid.
     placements_.resize(colliders_.size());
+    if (reservedThrough_ != nextCreation_) {
+        ReserveRoom();
+    }
     ApplyParticipationChanges();
     triggers_.clear();
     for (Collider2D* participant : participants_) {
@@ -129,6 +134,40 @@ void PhysicsWorld::Refresh() {
             triggers_.push_back(slot);
         }
     }
+}
+
+void PhysicsWorld::ReserveRoom() {
+    reservedThrough_ = nextCreation_;
+    std::array<size_t, 32> perLayer{};
+    size_t cells = 0;
+    for (const Collider2D* collider : colliders_) {
+        if (const uint32_t bit = collider->LayerBit(); bit != 0) {
+            ++perLayer[static_cast<size_t>(std::countr_zero(bit))];
+        }
+        const WorldShape shape = collider->ComputeWorldShape();
+        if (shape.IsFinite()) {
+            cells += grid_.MostCellsTouched(shape.Bounds());
+        }
+    }
+    // Twice the cells, for shapes that grow in play (a tower popping as it merges).
+    grid_.Reserve(colliders_.capacity(), perLayer, 2 * cells);
+    // A step reports at most one leave for what a trigger held and one enter for what it holds.
+    size_t changes = 0;
+    size_t mostHeld = 0;
+    for (Collider2D* collider : colliders_) {
+        if (!collider->isTrigger) {
+            continue;
+        }
+        size_t room = 0;
+        for (uint32_t bits = collider->triggerMask; bits != 0; bits &= bits - 1) {
+            room += perLayer[static_cast<size_t>(std::countr_zero(bits))];
+        }
+        collider->contacts_.reserve(room);
+        changes += 2 * room;
+        mostHeld = std::max(mostHeld, room);
+    }
+    changes_.reserve(changes);
+    enters_.reserve(mostHeld);
 }
 
 void PhysicsWorld::ApplyParticipationChanges() {

@@ -97,6 +97,10 @@ private:
     // Brings every participant's shape and cells up to date, moving in the grid those that
     // changed cells or layer, and lists the participating triggers.
     void Refresh();
+    // Once colliders were created: room in the grid for every collider at its size and on its
+    // layer, and in each trigger's contacts for every collider its mask takes, so that play
+    // allocates nothing when pooled colliders first take part or a crowd gathers.
+    void ReserveRoom();
     // Sorts the colliders whose participation may have changed into or out of the participants;
     // those that left are taken out of the grid.
     void ApplyParticipationChanges();
@@ -118,6 +122,8 @@ private:
     std::vector<Collider2D*> colliders_;
     size_t removedCount_ = 0;
     uint64_t nextCreation_ = 1;
+    // nextCreation_ as of the last ReserveRoom.
+    uint64_t reservedThrough_ = 1;
     bool shutDown_ = false;
 
     // Colliders that take part, in creation order.

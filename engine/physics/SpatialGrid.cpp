@@ -86,6 +86,32 @@ void SpatialGrid::Clear() {
     }
 }
 
+void SpatialGrid::Reserve(size_t itemCount, const std::array<size_t, 32>& perLayer,
+                          size_t cellEntries) {
+    if (items_.size() < itemCount) {
+        items_.resize(itemCount);
+    }
+    oversized_.reserve(itemCount);
+    for (size_t layer = 0; layer < perLayer.size(); ++layer) {
+        layerItems_[layer].reserve(perLayer[layer]);
+    }
+    if (buckets_.size() < cellEntries) {
+        Rehash(cellEntries);
+    }
+}
+
+size_t SpatialGrid::MostCellsTouched(const Bounds2D& bounds) const {
+    const float width = (bounds.max.x - bounds.min.x) * inverseCellSize_;
+    const float height = (bounds.max.y - bounds.min.y) * inverseCellSize_;
+    // Bounds w cells wide touch at most floor(w) + 2 columns of cells, wherever they lie.
+    if (!(width >= 0.0f && height >= 0.0f && width < kMaxCellsPerItem &&
+          height < kMaxCellsPerItem)) {
+        return 0;
+    }
+    const int64_t cells = (static_cast<int64_t>(width) + 2) * (static_cast<int64_t>(height) + 2);
+    return cells > kMaxCellsPerItem ? 0 : static_cast<size_t>(cells);
+}
+
 void SpatialGrid::Bin(uint32_t item) {
     const Item& entry = items_[item];
     if (entry.range.IsEmpty()) {

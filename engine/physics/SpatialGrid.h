@@ -34,6 +34,12 @@ public:
     void Place(uint32_t item, const CellRange& range, int layer);
     // Takes every item out, keeping the storage; for when the items are numbered anew.
     void Clear();
+    // Makes room for items numbered below `itemCount`, `perLayer[l]` of them on layer l, binned
+    // under `cellEntries` cells in all, so that placing them allocates nothing.
+    void Reserve(size_t itemCount, const std::array<size_t, 32>& perLayer, size_t cellEntries);
+    // The most cells that bounds of this size can touch wherever they are placed (0 for bounds
+    // that are not finite, or so large that the item would be kept apart from the cells).
+    size_t MostCellsTouched(const Bounds2D& bounds) const;
 
     // Calls `visit(item)` for every item whose range meets `area` and whose layer is in
     // `layerMask`, each once and in no particular order. `visit` must not place items.

@@ -3,6 +3,7 @@
 // free; they count only inside a CountAllocations scope, so every other test is unaffected.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/routine/RoutineFrameAllocator.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
@@ -244,6 +246,55 @@ TEST(AllocationTest, FrameWithRunningRoutinesAndTweensAllocatesNothing) {
     EXPECT_EQ(runtime.Tweens().ActiveCount(), 1000u);
     EXPECT_EQ(pulses[1]->beats, 121);
     EXPECT_GE(pulses[0]->beats, 30);
+}
+
+// A pool of colliders built idle, as enemies are, that takes part all at once and then walks
+// through a row of range triggers across many cells: the grid, the layers' lists, the contacts
+// and the step's changes were all made room for when the colliders were created.
+TEST(AllocationTest, PooledCollidersCrowdingIntoTriggersAllocateNothing) {
+    engine::Runtime runtime{engine::RuntimeOptions{.echoLog = false}};
+    constexpr int kEnemyLayer = 10;
+    std::vector<engine::SceneObject*> enemies;
+    for (int i = 0; i < 400; ++i) {
+        engine::SceneObject& enemy = runtime.CreateObject("enemy");
+        enemy.AddComponent<engine::CircleCollider2D>(0.45f).layer = kEnemyLayer;
+        enemy.SetActive(false);
+        enemies.push_back(&enemy);
+    }
+    std::vector<const engine::Collider2D*> ranges;
+    for (int i = 0; i < 12; ++i) {
+        engine::SceneObject& tower = runtime.CreateObject("tower");
+        tower.GetTransform().SetPosition({6.0f * static_cast<float>(i), 1.0f, 0.0f});
+        auto& range = tower.AddComponent<engine::CircleCollider2D>(2.6f);
+        range.isTrigger = true;
+        range.triggerMask = 1u << kEnemyLayer;
+        ranges.push_back(&range);
+    }
+    runtime.Step(kFrame);
+
+    long allocations = 0;
+    size_t mostHeld = 0;
+    {
+        CountAllocations count;
+        for (size_t i = 0; i < enemies.size(); ++i) {
+            enemies[i]->GetTransform().SetPosition({0.05f * static_cast<float>(i), 0.0f, 0.0f});
+            enemies[i]->SetActive(true);
+        }
+        for (int frame = 0; frame < 60; ++frame) {
+            for (engine::SceneObject* enemy : enemies) {
+                const engine::Vector3 at = enemy->GetTransform().Position();
+                enemy->GetTransform().SetPosition({at.x + 0.25f, 0.0f, 0.0f});
+            }
+            runtime.Step(kFrame);
+            for (const engine::Collider2D* range : ranges) {
+                mostHeld = std::max(mostHeld, range->Contacts().size());
+            }
+        }
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    // The crowd did fill the triggers.
+    EXPECT_GE(mostHeld, 100u);
 }
 
 // Starting tweens and sequences with callbacks in play, and killing them, reuses the pool.
