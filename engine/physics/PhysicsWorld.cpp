@@ -7,6 +7,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ITriggerListener.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -109,6 +110,36 @@ void PhysicsWorld::Compact() {
     grid_.Clear();
 }
 
+CellRange PhysicsWorld::CurrentRange(const Collider2D& collider, Placement& placement) const {
+    // Most colliders stand still from step to step: told here, before any call is made.
+    if (!placement.range.IsEmpty() &&
+        placement.transform->WorldPoseVersion() == placement.poseVersion &&
+        collider.offset == placement.offset &&
+        collider.ShapeParameters() == placement.shapeParameters) {
+        return placement.range;
+    }
+    return Remeasure(collider, placement);
+}
+
+CellRange PhysicsWorld::Remeasure(const Collider2D& collider, Placement& placement) const {
+    const bool measured = !placement.range.IsEmpty();
+    placement.transform = &collider.GetTransform();
+    placement.poseVersion = placement.transform->WorldPoseVersion();
+    placement.offset = collider.offset;
+    placement.shapeParameters = collider.ShapeParameters();
+    const WorldShape shape = collider.ComputeWorldShape();
+    // Set again to the same values, or moved and back: the cells are those already known.
+    if (measured && shape == placement.shape) {
+        return placement.range;
+    }
+    // A shape with a NaN or an infinity overlaps nothing and is left out of the grid.
+    if (!shape.IsFinite()) {
+        return {};
+    }
+    placement.shape = shape;
+    return grid_.RangeOf(shape.Bounds());
+}
+
 void PhysicsWorld::Refresh() {
     if (removedCount_ > 0) {
         Compact();
@@ -191,30 +222,6 @@ void PhysicsWorld::ApplyParticipationChanges() {
         grid_.Place(collider->slot_, {}, collider->layer);
     }
     queued_.clear();
-}
-
-CellRange PhysicsWorld::CurrentRange(const Collider2D& collider, Placement& placement) const {
-    const uint64_t poseVersion = collider.GetTransform().WorldPoseVersion();
-    const Vector2 parameters = collider.ShapeParameters();
-    const bool measured = !placement.range.IsEmpty();
-    if (measured && poseVersion == placement.poseVersion && collider.offset == placement.offset &&
-        parameters == placement.shapeParameters) {
-        return placement.range;
-    }
-    placement.poseVersion = poseVersion;
-    placement.offset = collider.offset;
-    placement.shapeParameters = parameters;
-    const WorldShape shape = collider.ComputeWorldShape();
-    // Set again to the same values, or moved and back: the cells are those already known.
-    if (measured && shape == placement.shape) {
-        return placement.range;
-    }
-    // A shape with a NaN or an infinity overlaps nothing and is left out of the grid.
-    if (!shape.IsFinite()) {
-        return {};
-    }
-    placement.shape = shape;
-    return grid_.RangeOf(shape.Bounds());
 }
 
 void PhysicsWorld::FindTouching(uint32_t index, std::vector<uint32_t>& found) {

@@ -40,6 +40,7 @@
 namespace engine {
 
 class Collider2D;
+class Transform;
 
 class PhysicsWorld : public FrameStage {
 public:
@@ -87,6 +88,9 @@ private:
     // participate or its shape is not finite; the rest is meaningful only while it is not.
     struct Placement {
         WorldShape shape;
+        // The collider's transform, kept when measured so that looking for a change reads it
+        // without a call.
+        const Transform* transform = nullptr;
         uint64_t poseVersion = 0;
         Vector2 offset;
         Vector2 shapeParameters;
@@ -107,6 +111,8 @@ private:
     // The cells of a participating collider as it stands now. Its shape is worked out again only
     // if its transform's pose or its own numbers changed, and measured again only if it moved.
     CellRange CurrentRange(const Collider2D& collider, Placement& placement) const;
+    // Reads what the shape is made from again and works the shape and cells out if it changed.
+    CellRange Remeasure(const Collider2D& collider, Placement& placement) const;
     void Compact();
     int Query(const WorldShape& shape, const ContactFilter& filter, std::vector<Collider2D*>& out);
     // Indices of the colliders that the trigger at `index` holds now, in creation order.
