@@ -4,9 +4,11 @@
 // exact tests are its own.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/physics/Bounds2D.h"
@@ -134,7 +136,10 @@ void SpatialGrid::ForEachMeeting(const CellRange& areaToMeet, uint32_t layerMask
     for (uint32_t bits = layerMask; bits != 0; bits &= bits - 1) {
         layerItemCount += static_cast<int64_t>(layerItems_[std::countr_zero(bits)].size());
     }
-    if (layerItemCount < kItemsPerCellVisit * area.CellCount()) {
+    // An area of the grid's whole reach holds about 2^60 cells: capped so the product fits.
+    const int64_t cells =
+        std::min(area.CellCount(), std::numeric_limits<int64_t>::max() / kItemsPerCellVisit);
+    if (layerItemCount < kItemsPerCellVisit * cells) {
         for (uint32_t bits = layerMask; bits != 0; bits &= bits - 1) {
             // The lists hold only binned items, whose ranges are not empty.
             for (const LayerEntry& entry : layerItems_[std::countr_zero(bits)]) {
