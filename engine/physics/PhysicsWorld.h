@@ -17,11 +17,14 @@
 //   frame, else at the end of the frame while it is being destroyed (it is gone by the next
 //   step). When the runtime shuts down, nothing is reported.
 // - Queries read the transforms as they stand at the call, not as of the last step: each query
-//   brings every collider up to date first, as the step does. Results come in creation order.
+//   brings every participating collider up to date first, as the step does, after sorting in or
+//   out those whose participation changed since. Results come in creation order.
 // - Only the colliders that take part are looked at: each collider tells the world when it is
 //   enabled or disabled, or its object is activated, deactivated or destroyed, and the world
 //   sorts it in or out of its list of participants at the next step or query. The step looks at
-//   the participating triggers and at the colliders that held contacts at the last step.
+//   the participating triggers and at the colliders that held contacts at the last step. The
+//   first step or query after colliders were created makes room for all of them (grid, layer
+//   lists, each trigger's contacts), so that idle pools which start taking part allocate nothing.
 // - Bringing a collider up to date compares what its shape is made from (its transform's pose
 //   version, offset, radius or size) with what it was at the last step or query: only a collider
 //   for which one of them changed has its shape worked out again, and only one that changed
