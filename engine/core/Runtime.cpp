@@ -47,7 +47,7 @@ Runtime::~Runtime() {
         }
     }
     objects_.clear();
-    components_.clear();
+    ticking_.clear();
     drawPreparers_.clear();
     store_->EndFrame();
     current_ = nullptr;
@@ -113,8 +113,53 @@ SceneObject* Runtime::FindObject(std::string_view name) const {
     return nullptr;
 }
 
-void Runtime::RegisterComponent(Component* component) {
-    components_.push_back(component);
+void Runtime::RegisterTicker(Component& component) {
+    component.tickOrder_ = ++nextTickOrder_;
+    ++liveTickers_;
+    if (ticking_.capacity() < liveTickers_) {
+        ticking_.reserve(std::max(liveTickers_, 2 * ticking_.capacity()));
+    }
+    if (component.active_) {
+        InsertTicker(component);
+    }
+}
+
+void Runtime::NoteTickerSwitched(Component& component) {
+    if (!component.active_) {
+        tickListDirty_ = true;
+    } else if (!component.inTickList_) {
+        InsertTicker(component);
+    }
+}
+
+void Runtime::InsertTicker(Component& component) {
+    component.inTickList_ = true;
+    const TickEntry entry{component.tickOrder_, &component};
+    // New components come last; pooled objects switched on again go back to their place.
+    if (ticking_.empty() || ticking_.back().order < entry.order) {
+        ticking_.push_back(entry);
+        return;
+    }
+    auto at = std::upper_bound(
+        ticking_.begin(), ticking_.end(), entry.order,
+        [](uint64_t order, const TickEntry& other) { return order < other.order; });
+    const auto index = static_cast<size_t>(at - ticking_.begin());
+    ticking_.insert(at, entry);
+    // Earlier in creation order than the component running: it ticks from the next frame, and
+    // the walk stays on the one it is running.
+    if (walkingTicks_ && index <= tickCursor_) {
+        ++tickCursor_;
+    }
+}
+
+void Runtime::CompactTickList() {
+    tickListDirty_ = false;
+    std::erase_if(ticking_, [](const TickEntry& entry) {
+        Component& c = *entry.component;
+        const bool stays = c.active_ && c.WantsFrames();
+        c.inTickList_ = stays;
+        return !stays;
+    });
 }
 
 void Runtime::RegisterDrawPreparer(Component* component) {
@@ -144,28 +189,7 @@ void Runtime::Step(float unscaledDelta) {
     if (physicsStage_ != nullptr) {
         physicsStage_->RunStage();
     }
-    // Components added during the ticks start and tick from the next frame on.
-    const size_t count = components_.size();
-    bool startedOnly = false;
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c->IsActive()) {
-            continue;
-        }
-        if (!c->started_) {
-            c->started_ = true;
-            c->Start();
-            startedOnly = startedOnly || !c->ticks_;
-            // Starting may have switched its own object off.
-            if (!c->ticks_ || !c->IsActive()) {
-                continue;
-            }
-        }
-        c->Tick();
-    }
-    if (startedOnly) {
-        std::erase_if(components_, [](const Component* c) { return c->started_ && !c->ticks_; });
-    }
+    RunTicks();
     routines_.Update();
     tweens_->Update();
     audio_->Update(time_.UnscaledDeltaTime());
@@ -174,6 +198,40 @@ void Runtime::Step(float unscaledDelta) {
     }
     DestroyPending();
     store_->EndFrame();
+}
+
+void Runtime::RunTicks() {
+    if (tickListDirty_) {
+        CompactTickList();
+    }
+    // Components added during the ticks start and tick from the next frame on.
+    const uint64_t endOrder = nextTickOrder_ + 1;
+    walkingTicks_ = true;
+    for (tickCursor_ = 0; tickCursor_ < ticking_.size(); ++tickCursor_) {
+        const TickEntry entry = ticking_[tickCursor_];
+        if (entry.order >= endOrder) {
+            break;
+        }
+        Component* c = entry.component;
+        // Switched off before its turn (it leaves the list at the next compaction).
+        if (!c->active_) {
+            continue;
+        }
+        if (!c->started_) {
+            c->started_ = true;
+            c->Start();
+            if (!c->ticks_) {
+                tickListDirty_ = true;  // its work is done: it leaves the list
+                continue;
+            }
+            // Starting may have switched its own object off.
+            if (!c->active_) {
+                continue;
+            }
+        }
+        c->Tick();
+    }
+    walkingTicks_ = false;
 }
 
 void Runtime::DestroyPending() {
@@ -194,13 +252,16 @@ void Runtime::DestroyPending() {
         }
         batch.clear();
     }
-    // Drop the dead components from the tick list, then the objects themselves (children before
-    // parents so that every detach finds its parent alive).
-    std::erase_if(components_, [](Component* c) { return c->Object().IsDestroyed(); });
+    // Drop the dead components from the tick list (they are all switched off), then the objects
+    // themselves (children before parents so that every detach finds its parent alive).
+    CompactTickList();
     std::erase_if(drawPreparers_, [](Component* c) { return c->Object().IsDestroyed(); });
     for (auto& object : objects_) {
         if (object->IsDestroyed()) {
             object->DetachFromParent();
+            for (auto& c : object->components_) {
+                liveTickers_ -= c->tickOrder_ != 0 ? 1 : 0;
+            }
         }
     }
     std::erase_if(objects_, [](const auto& object) { return object->IsDestroyed(); });

@@ -106,12 +106,28 @@ public:
     // each build, so only drawn frames pay for it.
     void PrepareDraw();
 
-    // Used by SceneObject.
-    void RegisterComponent(Component* component);
+    // Used by SceneObject. A ticker is a component that overrides Tick or Start; it is switched
+    // when its active flag changes.
+    void RegisterTicker(Component& component);
+    void NoteTickerSwitched(Component& component);
     void RegisterDrawPreparer(Component* component);
     void ScheduleDestroy(SceneObject* object);
 
 private:
+    // The tick walk visits only the tickers that are active, in creation order: most registered
+    // ones sit on pooled objects that are switched off (enemies, bullets, coins, effects), and
+    // visiting them every frame was a fifth of a headless game's time. A ticker switched on joins
+    // the list at its place at once (the walk goes on past it if it comes later than the one
+    // running); one switched off, or started and without a Tick, stays until the next compaction,
+    // the walk skipping it meanwhile, so that the list never shifts under the walk but to let a
+    // ticker in.
+    struct TickEntry {
+        uint64_t order;
+        Component* component;
+    };
+    void InsertTicker(Component& component);
+    void CompactTickList();
+    void RunTicks();
     void DestroyPending();
 
     static inline Runtime* current_ = nullptr;
@@ -131,10 +147,17 @@ private:
     SceneLoader scenes_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;
+    std::vector<TickEntry> ticking_;
+    uint64_t nextTickOrder_ = 0;
+    // Registered tickers not yet deleted: the most the tick list can hold, kept as its room so
+    // that switching objects on in play allocates nothing.
+    size_t liveTickers_ = 0;
+    bool tickListDirty_ = false;
+    // The walk's place in ticking_ while it runs; an entry inserted at or before it moves it on.
+    size_t tickCursor_ = 0;
+    bool walkingTicks_ = false;
     std::vector<Component*> drawPreparers_;
     std::vector<SceneObject*> pendingDestroy_;
-    bool componentsRemoved_ = false;
     uint64_t uiVersion_ = 0;
     uint64_t objectDeletions_ = 0;
     int buildingScene_ = 0;

@@ -79,11 +79,19 @@ protected:
 private:
     friend class SceneObject;
     friend class Runtime;
+    // Whether the frame loop still has work for it: a Tick, or a Start not yet run.
+    bool WantsFrames() const { return ticks_ || !started_; }
+
     SceneObject* object_ = nullptr;
     bool active_ = false;
     uint16_t roles_ = 0;
     bool ticks_ = false;
     bool started_ = true;
+    // On the runtime's tick list (which may still hold it for a while after it was switched off).
+    bool inTickList_ = false;
+    // Its place in creation order among the components that tick or start, from 1; 0 for the
+    // others.
+    uint64_t tickOrder_ = 0;
 };
 
 }  // namespace engine

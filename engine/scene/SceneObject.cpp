@@ -28,6 +28,9 @@ void SceneObject::RefreshComponentsActive() {
         if (c->active_ != active) {
             c->active_ = active;
             c->OnActiveChanged();
+            if (c->WantsFrames()) {
+                runtime_.NoteTickerSwitched(*c);
+            }
         }
     }
 }
@@ -157,7 +160,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, bool ticks, bool 
     component->ticks_ = ticks;
     component->started_ = !starts;
     if (ticks || starts) {
-        runtime_.RegisterComponent(component.get());
+        runtime_.RegisterTicker(*component);
     }
     if (preparesDraw) {
         runtime_.RegisterDrawPreparer(component.get());

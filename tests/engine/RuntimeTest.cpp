@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -212,4 +214,67 @@ TEST(RuntimeTest, AComponentThatSwitchesItsObjectOffAsItStartsDoesNotTick) {
     runtime.Step(1.0f / 60.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"cheat start"}));
     EXPECT_FALSE(object.ActiveSelf());
+}
+
+namespace {
+
+// Logs its name on every tick and runs what it was given to do on its next one.
+class Scripted : public engine::Component {
+public:
+    Scripted(std::vector<std::string>& log, std::string name) : log_(log), name_(name) {}
+    void Tick() override {
+        log_.push_back(name_);
+        if (onNextTick) {
+            auto action = std::move(onNextTick);
+            onNextTick = nullptr;
+            action();
+        }
+    }
+    std::function<void()> onNextTick;
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
+}  // namespace
+
+TEST(RuntimeTest, SwitchesDuringTheTicksFollowCreationOrder) {
+    std::vector<std::string> log;
+    engine::Runtime runtime;
+    std::map<std::string, engine::SceneObject*> objects;
+    std::map<std::string, Scripted*> scripts;
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"}) {
+        objects[name] = &runtime.CreateObject(name);
+        scripts[name] = &objects[name]->AddComponent<Scripted>(log, name);
+    }
+    objects["b"]->SetActive(false);
+    objects["d"]->SetActive(false);
+    auto frame = [&] {
+        log.clear();
+        runtime.Step(1.0f / 60.0f);
+        return log;
+    };
+    using Ticks = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Ticks{"a", "c", "e", "f", "g"}));
+
+    // Switched on during the ticks: later than the one running ticks this frame, earlier does
+    // not. Switched off, or destroyed, before its turn: no tick. Off and on again before its
+    // turn: one tick.
+    scripts["a"]->onNextTick = [&] { objects["d"]->SetActive(true); };
+    scripts["c"]->onNextTick = [&] {
+        objects["b"]->SetActive(true);
+        objects["e"]->SetActive(false);
+        objects["f"]->SetActive(false);
+        objects["f"]->SetActive(true);
+        objects["g"]->Destroy();
+    };
+    EXPECT_EQ(frame(), (Ticks{"a", "c", "d", "f"}));
+    // Switched on again, an object's components tick at their place in creation order.
+    EXPECT_EQ(frame(), (Ticks{"a", "b", "c", "d", "f"}));
+    objects["e"]->SetActive(true);
+    objects["b"]->SetActive(false);
+    objects["b"]->SetActive(true);
+    EXPECT_EQ(frame(), (Ticks{"a", "b", "c", "d", "e", "f"}));
+    EXPECT_EQ(runtime.FindObject("g"), nullptr);
 }
