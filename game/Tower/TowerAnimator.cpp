@@ -56,7 +56,6 @@ void TowerAnimator::Activate(engine::Transform& bodyTransform) {
     label_ = children.empty() ? nullptr : children.back()->GetComponent<TowerTierLabel>();
     if (label_ != nullptr) {
         label_->Show(controller_->Tier());
-        label_->KeepUpright();
     }
     const engine::SceneObject* look = bodyTransform.Owner().Parent();
     if (auto* marks = look != nullptr ? look->GetComponent<TowerTierMarks>() : nullptr) {
@@ -117,8 +116,7 @@ void TowerAnimator::RotateNorth() {
     rotateTween_ =
         Tweens()
             .Rotate(GetTransform(), engine::Quaternion::Identity(), dragSettings_->scaleDuration)
-            .SetUpdate(engine::TimeStream::Unscaled)
-            .OnUpdate([this] { KeepLabelUpright(); });
+            .SetUpdate(engine::TimeStream::Unscaled);
 }
 
 void TowerAnimator::SaveRotation() {
@@ -134,8 +132,7 @@ void TowerAnimator::RotateToSaved() {
     rotateTween_.Kill();
     rotateTween_ = Tweens()
                        .Rotate(GetTransform(), savedRotation_, dragSettings_->scaleDuration)
-                       .SetUpdate(engine::TimeStream::Unscaled)
-                       .OnUpdate([this] { KeepLabelUpright(); });
+                       .SetUpdate(engine::TimeStream::Unscaled);
 }
 
 void TowerAnimator::ScaleUp() {
@@ -321,12 +318,6 @@ void TowerAnimator::PopTierLabel() {
         .PunchScale(badge, {kTierPopGrowth, kTierPopGrowth, 0.0f}, kTierPopDuration,
                     kTierPopVibrato, kTierPopElasticity)
         .SetUpdate(engine::TimeStream::Unscaled);
-}
-
-void TowerAnimator::KeepLabelUpright() {
-    if (label_ != nullptr) {
-        label_->KeepUpright();
-    }
 }
 
 void TowerAnimator::StopMotions() {

@@ -116,7 +116,6 @@ public:
 
 private:
     void MoveTo(engine::Vector3 position);
-    void KeepLabelUpright();
     void StopMotions();
 
     static inline SessionValue<const TowerSettings*> towerSettings_{nullptr};

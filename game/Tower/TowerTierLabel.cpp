@@ -13,6 +13,6 @@ void TowerTierLabel::Show(int tier) {
     text_.text.assign(digits, end);
 }
 
-void TowerTierLabel::KeepUpright() {
+void TowerTierLabel::PrepareDraw() {
     GetTransform().SetRotation(engine::Quaternion::Identity());
 }

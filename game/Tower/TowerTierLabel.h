@@ -1,6 +1,8 @@
 // The tier number on a tower: a world-space text over the badge of the body, kept upright while
 // the tower turns so it always reads the right way. TowerBuilder puts one on the last child of
-// every look's body; the tower's activation shows its tier through it.
+// every look's body; the tower's activation shows its tier through it. Only the picture reads
+// which way the number faces, so it is turned upright before each drawn frame, after everything
+// that turns the tower (aiming, the turn tweens) has moved it.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -16,8 +18,7 @@ public:
     // The tier as a decimal number.
     void Show(int tier);
     // No rotation in the world, whatever the tower's.
-    void KeepUpright();
-    void Tick() override { KeepUpright(); }
+    void PrepareDraw() override;
 
     engine::Text& Label() const { return text_; }
 

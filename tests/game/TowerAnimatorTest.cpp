@@ -6,6 +6,7 @@
 
 #include "TowerFixture.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/DrawList.h"
 #include "engine/tween/TweenManager.h"
 #include "game/Drops/DropSettings.h"
 #include "game/Tower/TowerTierLabel.h"
@@ -308,3 +309,23 @@ TEST_F(TowerAnimatorTest, GroundAndPanelSlotsGiveTheirOffsetAndLayer) {
 }
 
 }  // namespace
+
+TEST_F(TowerAnimatorTest, TheTierNumberReadsUprightInEveryDrawnFrame) {
+    StartWith({{1, Ground(0)}});
+    TowerController& tower = TowerAt(Ground(0));
+    const engine::Transform& number =
+        tower.BodyTransform()->Owner().Children().back()->GetTransform();
+    // Turned by a tick (as aiming does), and halfway through the turn back north.
+    for (bool turnNorth : {false, true}) {
+        SCOPED_TRACE(turnNorth ? "turning north" : "turned");
+        tower.GetTransform().SetRotation(engine::Quaternion::FromZDegrees(120.0f));
+        if (turnNorth) {
+            tower.Animator().RotateNorth();
+        }
+        runtime.Step(kFrame);
+        ASSERT_GT(std::abs(tower.GetTransform().Rotation().ZDegrees()), 30.0f);
+        engine::DrawList list;
+        list.Build(runtime);
+        EXPECT_NEAR(number.Rotation().ZDegrees(), 0.0f, 1e-3f);
+    }
+}
