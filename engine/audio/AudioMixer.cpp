@@ -19,7 +19,9 @@ bool AudioMixer::SetFloat(std::string_view name, float decibels) {
     if (index < 0 || std::isnan(decibels)) {
         return false;
     }
-    parameters_[index].decibels = std::clamp(decibels, kSilentDecibels, kMaxDecibels);
+    Parameter& parameter = parameters_[index];
+    parameter.decibels = std::clamp(decibels, kSilentDecibels, kMaxDecibels);
+    parameter.gain = DecibelsToGain(parameter.decibels);
     return true;
 }
 
@@ -35,7 +37,7 @@ bool AudioMixer::GetFloat(std::string_view name, float& decibels) const {
 int AudioMixer::AddGroup(std::string name, std::string volumeParameter) {
     int parameter = FindParameter(volumeParameter);
     if (parameter < 0) {
-        parameters_.push_back(Parameter{std::move(volumeParameter), 0.0f});
+        parameters_.push_back(Parameter{std::move(volumeParameter), 0.0f, DecibelsToGain(0.0f)});
         parameter = static_cast<int>(parameters_.size()) - 1;
     }
     const int existing = FindGroup(name);
@@ -60,7 +62,7 @@ float AudioMixer::GroupGain(int index) const {
     if (index < 0 || index >= GroupCount()) {
         return 1.0f;
     }
-    return DecibelsToGain(parameters_[groups_[index].parameter].decibels);
+    return parameters_[groups_[index].parameter].gain;
 }
 
 void AudioMixer::Read(const ContentObject& mixer) {

@@ -43,9 +43,12 @@ public:
     void Read(const ContentObject& mixer);
 
 private:
+    // The gain is kept beside the decibels it comes from: the audio system hands every group's
+    // gain to the voices each frame, and parameters change only when a slider moves.
     struct Parameter {
         std::string name;
         float decibels = 0.0f;
+        float gain = 1.0f;
     };
     struct Group {
         std::string name;
