@@ -16,6 +16,7 @@ Transform& Component::GetTransform() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, const char* name) {
+    startedRoutines_ = true;
     return object_->GetRuntime().Routines().Start(this, std::move(routine), name);
 }
 
@@ -24,6 +25,11 @@ void Component::StopRoutine(RoutineHandle& handle) {
 }
 
 void Component::StopAllRoutines() {
+    // A routine's children are started by the routine, so they belong to a component that
+    // started one.
+    if (!startedRoutines_) {
+        return;
+    }
     object_->GetRuntime().Routines().StopAll(this);
 }
 

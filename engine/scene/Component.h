@@ -87,6 +87,9 @@ private:
     uint16_t roles_ = 0;
     bool ticks_ = false;
     bool started_ = true;
+    // Whether it ever started a routine: switching an object off stops its components' routines,
+    // and most components never start one, so they skip the scheduler's search.
+    bool startedRoutines_ = false;
     // On the runtime's tick list (which may still hold it for a while after it was switched off).
     bool inTickList_ = false;
     // Its place in creation order among the components that tick or start, from 1; 0 for the
