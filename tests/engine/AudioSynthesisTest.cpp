@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundSynthesizer.h"
@@ -172,6 +175,46 @@ TEST(AudioSynthesisTest, BadRecipesNameTheFileAndTheField) {
         EXPECT_FALSE(reader.Ok());
         EXPECT_EQ(reader.Error().rfind("sounds.json: ", 0), 0u) << reader.Error();
         EXPECT_NE(reader.Error().find(c.error), std::string::npos) << reader.Error();
+    }
+}
+
+namespace {
+
+std::string SineClip(const std::string& name, int frequency) {
+    return R"({"name": ")" + name + R"(", "wave": "sine", "startFrequency": )" +
+           std::to_string(frequency) +
+           R"(, "duration": 0.2, "volume": 0.5,
+              "envelope": {"attack": 0.01, "decay": 0, "sustain": 1, "release": 0.05}})";
+}
+
+}  // namespace
+
+// The clips of a file are made together; each must be the one its own recipe makes alone, and
+// a name taken by a clip still being made is refused like any other.
+TEST(AudioSynthesisTest, ClipsMadeTogetherMatchTheirRecipesAndANameIsUsedOnce) {
+    const std::vector<std::pair<std::string, int>> recipes{{"a", 220}, {"b", 330}, {"c", 440},
+                                                           {"d", 550}, {"e", 660}, {"f", 770}};
+    std::string clips;
+    for (const auto& [name, frequency] : recipes) {
+        clips += SineClip(name, frequency) + ",";
+    }
+    clips += SineClip("c", 880);
+    engine::ContentReader reader =
+        engine::ContentReader::FromText(R"({"clips": [)" + clips + "]}", "sounds.json");
+    engine::AudioClipLibrary library;
+    library.Read(reader.Root(), "/nonexistent");
+    EXPECT_NE(reader.Error().find("\"c\" is used by another clip"), std::string::npos)
+        << reader.Error();
+    ASSERT_EQ(library.Count(), static_cast<int>(recipes.size()));
+    for (const auto& [name, frequency] : recipes) {
+        SCOPED_TRACE(name);
+        engine::ContentReader alone = engine::ContentReader::FromText(
+            R"({"clips": [)" + SineClip(name, frequency) + "]}", "sounds.json");
+        engine::AudioClipLibrary single;
+        single.Read(alone.Root(), "/nonexistent");
+        ASSERT_NE(library.Find(name), nullptr);
+        ASSERT_NE(single.Find(name), nullptr);
+        EXPECT_EQ(library.Find(name)->Samples(), single.Find(name)->Samples());
     }
 }
 
