@@ -47,6 +47,7 @@ Runtime::~Runtime() {
         }
     }
     objects_.clear();
+    NoteRootsChanged();
     ticking_.clear();
     drawPreparers_.clear();
     store_->EndFrame();
@@ -66,6 +67,7 @@ SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
     int scene = parent ? parent->SceneIndex() : buildingScene_;
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), scene));
     SceneObject& object = *objects_.back();
+    NoteRootsChanged();
     if (parent != nullptr) {
         object.SetParent(parent);
     }
@@ -87,12 +89,16 @@ std::vector<SceneObject*> Runtime::RootObjects() const {
 }
 
 void Runtime::CollectRootObjects(std::vector<SceneObject*>& out) const {
-    out.clear();
-    for (const auto& object : objects_) {
-        if (object->Parent() == nullptr && !object->IsDestroyed()) {
-            out.push_back(object.get());
+    if (!rootsKnown_) {
+        roots_.clear();
+        for (const auto& object : objects_) {
+            if (object->Parent() == nullptr && !object->IsDestroyed()) {
+                roots_.push_back(object.get());
+            }
         }
+        rootsKnown_ = true;
     }
+    out.assign(roots_.begin(), roots_.end());
 }
 
 bool Runtime::IsAlive(const SceneObject* object) const {

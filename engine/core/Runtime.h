@@ -106,6 +106,9 @@ public:
     // each build, so only drawn frames pay for it.
     void PrepareDraw();
 
+    // Used by SceneObject: an object became a root or stopped being one (created, re-parented
+    // from or to the top, destroyed).
+    void NoteRootsChanged() { rootsKnown_ = false; }
     // Used by SceneObject. A ticker is a component that overrides Tick or Start; it is switched
     // when its active flag changes.
     void RegisterTicker(Component& component);
@@ -156,6 +159,10 @@ private:
     // The walk's place in ticking_ while it runs; an entry inserted at or before it moves it on.
     size_t tickCursor_ = 0;
     bool walkingTicks_ = false;
+    // The root objects in creation order, worked out again on the first read after a change: the
+    // draw list asks for them at every build, and the game has thousands of objects but few roots.
+    mutable std::vector<SceneObject*> roots_;
+    mutable bool rootsKnown_ = false;
     std::vector<Component*> drawPreparers_;
     std::vector<SceneObject*> pendingDestroy_;
     uint64_t uiVersion_ = 0;

@@ -77,6 +77,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     Quaternion rotation = transform_.Rotation();
     Vector3 scale = transform_.LossyScale();
     bool wasActive = ActiveInHierarchy();
+    if (parent_ == nullptr || parent == nullptr) {
+        runtime_.NoteRootsChanged();
+    }
     DetachFromParent();
     parent_ = parent;
     if (parent_ != nullptr) {
@@ -142,6 +145,9 @@ void SceneObject::Destroy() {
         return;
     }
     destroyed_ = true;
+    if (parent_ == nullptr) {
+        runtime_.NoteRootsChanged();
+    }
     NoteUiChange();
     RefreshComponentsActive();
     runtime_.ScheduleDestroy(this);

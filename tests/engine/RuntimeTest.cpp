@@ -278,3 +278,23 @@ TEST(RuntimeTest, SwitchesDuringTheTicksFollowCreationOrder) {
     EXPECT_EQ(frame(), (Ticks{"a", "b", "c", "d", "e", "f"}));
     EXPECT_EQ(runtime.FindObject("g"), nullptr);
 }
+
+TEST(RuntimeTest, RootObjectsFollowReparentingAndDestructionInCreationOrder) {
+    engine::Runtime runtime;
+    engine::SceneObject& a = runtime.CreateObject("a");
+    engine::SceneObject& b = runtime.CreateObject("b");
+    engine::SceneObject& c = runtime.CreateObject("c", &a);
+    using Roots = std::vector<engine::SceneObject*>;
+    EXPECT_EQ(runtime.RootObjects(), (Roots{&a, &b}));
+    c.SetParent(nullptr);
+    EXPECT_EQ(runtime.RootObjects(), (Roots{&a, &b, &c}));
+    a.SetParent(&b);
+    EXPECT_EQ(runtime.RootObjects(), (Roots{&b, &c}));
+    a.SetParent(nullptr);
+    engine::SceneObject& d = runtime.CreateObject("d");
+    EXPECT_EQ(runtime.RootObjects(), (Roots{&a, &b, &c, &d}));
+    b.Destroy();
+    EXPECT_EQ(runtime.RootObjects(), (Roots{&a, &c, &d}));
+    runtime.Step(1.0f / 60.0f);
+    EXPECT_EQ(runtime.RootObjects(), (Roots{&a, &c, &d}));
+}
