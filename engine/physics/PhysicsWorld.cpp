@@ -194,6 +194,9 @@ void PhysicsWorld::ReserveRoom() {
             room += perLayer[static_cast<size_t>(std::countr_zero(bits))];
         }
         collider->contacts_.reserve(room);
+        // Its listeners too: a pooled trigger that first takes part in play (a tower placed
+        // later) would otherwise grow its list then.
+        FindNewListeners(*collider);
         changes += 2 * room;
         mostHeld = std::max(mostHeld, room);
     }
