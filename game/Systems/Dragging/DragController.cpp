@@ -43,7 +43,14 @@ void DragController::CheckDeactivated(const IDraggable* draggable) {
 
 void DragController::DetectTargets() {
     const engine::Vector2 pointer = InputManager::MousePosition();
-    engine::Runtime::Current().Physics().OverlapPoint(pointer, settings_.dragFilter, results_);
+    engine::PhysicsWorld& physics = engine::Runtime::Current().Physics();
+    // A press finds each collider at most once: with room for all of them (the pools are made
+    // at start), a crowd under the finger never grows the lists in play.
+    if (results_.capacity() < physics.ColliderCount()) {
+        results_.reserve(physics.ColliderCount());
+        sorted_.reserve(physics.ColliderCount());
+    }
+    physics.OverlapPoint(pointer, settings_.dragFilter, results_);
     sorted_.clear();
     for (engine::Collider2D* collider : results_) {
         // The touch collider sits on a child of the draggable's object. One on a root object
