@@ -133,6 +133,40 @@ void DrawList::BuildUi(Runtime& runtime) {
     BuildFrom(runtime);
 }
 
+size_t DrawList::ReserveUi(Runtime& runtime) {
+    runtime.CollectRootObjects(roots_);
+    UiCounts counts;
+    for (const SceneObject* object : roots_) {
+        CountUi(*object, counts);
+    }
+    // The root, a unit for each group and canvas, and one for each graphic.
+    const size_t units = 1 + counts.orderInputs + counts.graphics;
+    units_.reserve(units);
+    emitOrder_.reserve(units);
+    collected_.reserve(counts.graphics);
+    items_.reserve(counts.graphics);
+    orderInputs_.reserve(counts.orderInputs);
+    return counts.graphics;
+}
+
+void DrawList::CountUi(const SceneObject& object, UiCounts& counts) {
+    if (object.IsDestroyed() || !object.HoldsUi()) {
+        return;
+    }
+    for (const auto& component : object.Components()) {
+        if (component->HasRole(ComponentRole::Graphic)) {
+            ++counts.graphics;
+        }
+        if (component->HasRole(ComponentRole::SortingGroup) ||
+            component->HasRole(ComponentRole::Canvas)) {
+            ++counts.orderInputs;
+        }
+    }
+    for (const SceneObject* child : object.Children()) {
+        CountUi(*child, counts);
+    }
+}
+
 DrawList::OrderInput DrawList::InputOf(const SortingGroup& group) {
     OrderInput input;
     input.source = &group;

@@ -33,6 +33,10 @@ public:
     // groups' and canvases' keys and switches) is kept, and UiOrderChanged tells when it moved.
     void BuildUi(Runtime& runtime);
     bool UiOrderChanged() const;
+    // Makes room for BuildUi at the UI's largest: every graphic, drawing group and canvas of the
+    // subtrees that hold UI, whether switched on or not, so that a view opening in play builds
+    // its list in place. Returns the number of graphics, the most items BuildUi can give.
+    size_t ReserveUi(Runtime& runtime);
     const std::vector<DrawItem>& Items() const { return items_; }
 
 private:
@@ -66,6 +70,11 @@ private:
     int AddUnit(int parent, SortKey key, int item);
     void Visit(SceneObject& object, int spriteGroup, int canvasUnit);
     void Emit(int unit);
+    struct UiCounts {
+        size_t graphics = 0;
+        size_t orderInputs = 0;
+    };
+    static void CountUi(const SceneObject& object, UiCounts& counts);
 
     // The first unitCount_ units are this build's.
     std::vector<Unit> units_;

@@ -15,6 +15,8 @@ void UiRaycaster::Refresh() {
     if (built_ && builtVersion_ == runtime_.UiVersion() && !drawList_.UiOrderChanged()) {
         return;
     }
+    // Room for the whole UI first: the list built after a view opens is larger than any before.
+    targets_.reserve(drawList_.ReserveUi(runtime_));
     drawList_.BuildUi(runtime_);
     built_ = true;
     builtVersion_ = runtime_.UiVersion();
