@@ -530,7 +530,8 @@ SqliteStore::Entry& SqliteStore::Touch(std::string_view key) {
 }
 
 void SqliteStore::ReserveKey(std::string_view key) {
-    Touch(key);
+    // The text room too: a key first written in play may hold a text (a price).
+    Touch(key).text.reserve(kTextRoom);
 }
 
 void SqliteStore::MarkDirty(Entry& entry) {
