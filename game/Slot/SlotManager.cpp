@@ -104,6 +104,9 @@ void SlotManager::SetupSlots() {
             if (state == SlotState::Occupied) {
                 state = SlotState::Free;
             }
+            // Plots bought in play write their slots' states: the keys of the whole board are
+            // made now.
+            prefs.ReserveKey(SlotController::SaveKey(id));
             slotDict_[&slot->Object()] = slot;
             slotList_.push_back(slot);
             slot->Initialize(id, state);
@@ -126,6 +129,9 @@ void SlotManager::SetupUnlocking() {
         unlockSequence_.push_back(spriteSlots_[static_cast<size_t>(index)]);
     }
     maxLockedIndex_ = static_cast<int>(unlockSequence_.size());
+    // The first purchase writes both; a fresh game has neither.
+    runtime.Prefs().ReserveKey(CurrentLockedIndexKey);
+    runtime.Prefs().ReserveKey(SlotPriceKey);
     currentLockedIndex_ =
         unlockAllSlots_
             ? maxLockedIndex_
@@ -177,6 +183,7 @@ void SlotManager::SetFreePowerupSlot(SlotController* slot) {
 
 void SlotManager::SetupSlotPrice() {
     engine::Runtime& runtime = engine::Runtime::Current();
+    priceText_.reserve(DecimalText::kMaxLength);
     const std::string fallback = DecimalText::Write(balance_.slotBasePrice);
     const std::string text = runtime.Prefs().GetString(SlotPriceKey, fallback);
     std::optional<double> saved = DecimalText::Read(text);
@@ -195,7 +202,8 @@ void SlotManager::SetupSlotPrice() {
 // The price compounds on its unrounded value; only the shown price is rounded.
 void SlotManager::IncreaseSlotPrice() {
     decimalPrice_ *= static_cast<double>(balance_.GetSlotPriceMultiplier(currentLockedIndex_));
-    engine::Runtime::Current().Prefs().SetString(SlotPriceKey, DecimalText::Write(decimalPrice_));
+    DecimalText::Write(decimalPrice_, priceText_);
+    engine::Runtime::Current().Prefs().SetString(SlotPriceKey, priceText_);
     slotPrice_ = Utils::RoundToMultipleOfFive(decimalPrice_);
     OnSlotPriceChanged.Raise(slotPrice_);
 }

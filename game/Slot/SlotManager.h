@@ -4,6 +4,7 @@
 // before the managers that place towers, powerups and drops.
 #pragma once
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -112,6 +113,8 @@ private:
     SlotController* selected_ = nullptr;
     double decimalPrice_ = 0.0;
     double slotPrice_ = 0.0;
+    // The saved form of the price, written in place at each purchase.
+    std::string priceText_;
     int plotsBought_ = 0;
     std::vector<SlotController*> panelSlots_;
     std::vector<SlotController*> spriteSlots_;
