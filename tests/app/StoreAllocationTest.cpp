@@ -128,9 +128,10 @@ TEST(StoreAllocationTest, AReservedKeyIsWrittenWithoutAllocatingAndStaysAbsentUn
     EXPECT_EQ(reopened->GetInt(unreserved), 5);
 }
 
-// The bot plays on a real save file. Everything below operator new (SQLite's commits, the last
-// good copy, the C library) allocates nothing in its steady frames, and the frames did save.
-TEST(StoreAllocationTest, BotPlayOnTheSqliteStoreAllocatesNothingBelowOperatorNew) {
+// The bot plays on a real save file. Its steady frames (input, the game's step, the frame's
+// commit, the last good copy) allocate nothing, neither in the game nor below operator new in
+// SQLite and the C library, and the frames did save.
+TEST(StoreAllocationTest, BotPlayOnTheSqliteStoreAllocatesNothing) {
     if (!CountAllocations::CountsMalloc()) {
         GTEST_SKIP() << "malloc belongs to the address sanitizer here; the ci build counts it";
     }
@@ -190,13 +191,13 @@ TEST(StoreAllocationTest, BotPlayOnTheSqliteStoreAllocatesNothingBelowOperatorNe
         named += "\n  frame " + std::to_string(c.frame) + ": " + std::to_string(c.news) +
                  " from operator new, " + std::to_string(c.mallocs) + " from malloc";
     }
-    EXPECT_EQ(mallocs - news, 0) << "blocks from malloc that no operator new asked for" << named;
+    EXPECT_EQ(news, 0) << "blocks from operator new in" << named;
+    EXPECT_EQ(mallocs, 0) << "blocks from malloc in" << named;
     // Frames saved: how many depends on the play (a lost wave holds the game under its view, and
     // a bot that powers its towers reaches the first boss, and loses there, within these minutes).
     EXPECT_GT(store->Commits() - commitsBefore, 0);
     EXPECT_FALSE(store->HasUnsavedChanges());
     EXPECT_EQ(engine::SqliteMemory::CurrentUsage().fallbackAllocations, 0);
-    RecordProperty("gameOperatorNewIn7200Frames", static_cast<int>(news));
     RecordProperty("framesThatAllocated", named);
 }
 
