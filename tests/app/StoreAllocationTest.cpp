@@ -84,8 +84,9 @@ TEST(StoreAllocationTest, SteadyFramesOfTheSqliteStoreAllocateNothing) {
     EXPECT_TRUE(runtime.GetLog().Lines().empty());
 }
 
-// A key reserved at start (the sixth tower's, a box's) is written in play without allocating, and
-// stays out of the store until then; a key never reserved allocates at its first write.
+// A key reserved at start (the sixth tower's, a box's, the plot price's text longer than a short
+// string holds) is written in play without allocating, and stays out of the store until then; a
+// key never reserved allocates at its first write.
 TEST(StoreAllocationTest, AReservedKeyIsWrittenWithoutAllocatingAndStaysAbsentUntilThen) {
     if (!CountAllocations::CountsMalloc()) {
         GTEST_SKIP() << "malloc belongs to the address sanitizer here; the ci build counts it";
@@ -97,8 +98,11 @@ TEST(StoreAllocationTest, AReservedKeyIsWrittenWithoutAllocatingAndStaysAbsentUn
     auto store = engine::SqliteStore::Open(path, error);
     ASSERT_NE(store, nullptr) << error;
     const std::string reserved = "TowerTier16";
+    const std::string reservedText = "SlotPrice";
     const std::string unreserved = "TowerSlot16";
+    const std::string price = "1234567.89012345";
     store->ReserveKey(reserved);
+    store->ReserveKey(reservedText);
     store->SetInt("Wave", 1);
     store->EndFrame();
     EXPECT_FALSE(store->HasKey(reserved));
@@ -109,13 +113,19 @@ TEST(StoreAllocationTest, AReservedKeyIsWrittenWithoutAllocatingAndStaysAbsentUn
 
     struct Write {
         const std::string& key;
+        bool text;
         bool allocates;
     };
-    for (const Write& write : {Write{reserved, false}, Write{unreserved, true}}) {
+    for (const Write& write : {Write{reserved, false, false}, Write{reservedText, true, false},
+                               Write{unreserved, false, true}}) {
         long blocks = 0;
         {
             CountAllocations count;
-            store->SetInt(write.key, 5);
+            if (write.text) {
+                store->SetString(write.key, price);
+            } else {
+                store->SetInt(write.key, 5);
+            }
             store->EndFrame();
             blocks = count.MallocCount();
         }
@@ -125,6 +135,7 @@ TEST(StoreAllocationTest, AReservedKeyIsWrittenWithoutAllocatingAndStaysAbsentUn
     auto reopened = engine::SqliteStore::Open(path, error);
     ASSERT_NE(reopened, nullptr) << error;
     EXPECT_EQ(reopened->GetInt(reserved), 5);
+    EXPECT_EQ(reopened->GetString(reservedText), price);
     EXPECT_EQ(reopened->GetInt(unreserved), 5);
 }
 
