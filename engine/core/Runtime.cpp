@@ -68,6 +68,7 @@ SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), scene));
     SceneObject& object = *objects_.back();
     NoteRootsChanged();
+    NoteTreeChange();
     if (parent != nullptr) {
         object.SetParent(parent);
     }
@@ -272,6 +273,7 @@ void Runtime::DestroyPending() {
     }
     std::erase_if(objects_, [](const auto& object) { return object->IsDestroyed(); });
     ++objectDeletions_;
+    NoteTreeChange();
 }
 
 }  // namespace engine

@@ -101,6 +101,11 @@ public:
     // SceneObject::HoldsUi). A raycaster keeps its list while it stands.
     uint64_t UiVersion() const { return uiVersion_; }
     void NoteUiChange() { ++uiVersion_; }
+    // Counts the changes of the tree that can change which components a subtree holds: objects
+    // created, components attached, re-parenting and destruction (activation is no such change).
+    // What is sized for the whole tree is sized again only when this moved.
+    uint64_t TreeVersion() const { return treeVersion_; }
+    void NoteTreeChange() { ++treeVersion_; }
 
     // Runs PrepareDraw of every active component that has it; the draw list calls it before
     // each build, so only drawn frames pay for it.
@@ -166,6 +171,7 @@ private:
     std::vector<Component*> drawPreparers_;
     std::vector<SceneObject*> pendingDestroy_;
     uint64_t uiVersion_ = 0;
+    uint64_t treeVersion_ = 0;
     uint64_t objectDeletions_ = 0;
     int buildingScene_ = 0;
     FrameStage* inputStage_ = nullptr;

@@ -134,6 +134,12 @@ void DrawList::BuildUi(Runtime& runtime) {
 }
 
 size_t DrawList::ReserveUi(Runtime& runtime) {
+    // The counts change only with the tree; a raycaster rebuilding after a view opened or a
+    // button switched on finds the room it made before.
+    if (uiReservedAt_ == runtime.TreeVersion()) {
+        return uiGraphics_;
+    }
+    uiReservedAt_ = runtime.TreeVersion();
     runtime.CollectRootObjects(roots_);
     UiCounts counts;
     for (const SceneObject* object : roots_) {
@@ -146,6 +152,7 @@ size_t DrawList::ReserveUi(Runtime& runtime) {
     collected_.reserve(counts.graphics);
     items_.reserve(counts.graphics);
     orderInputs_.reserve(counts.orderInputs);
+    uiGraphics_ = counts.graphics;
     return counts.graphics;
 }
 

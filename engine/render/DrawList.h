@@ -7,6 +7,7 @@
 // would see.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/DrawItem.h"
@@ -87,6 +88,9 @@ private:
     bool uiOnly_ = false;
     std::vector<OrderInput> orderInputs_;
     uint64_t canvasSequence_ = 0;
+    // The tree version the UI's room was last made for, and the graphics counted then.
+    uint64_t uiReservedAt_ = UINT64_MAX;
+    size_t uiGraphics_ = 0;
 };
 
 }  // namespace engine

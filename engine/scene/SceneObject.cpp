@@ -80,6 +80,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent_ == nullptr || parent == nullptr) {
         runtime_.NoteRootsChanged();
     }
+    runtime_.NoteTreeChange();
     DetachFromParent();
     parent_ = parent;
     if (parent_ != nullptr) {
@@ -159,6 +160,7 @@ void SceneObject::Destroy() {
 void SceneObject::Attach(std::unique_ptr<Component> component, bool ticks, bool starts,
                          bool preparesDraw) {
     component->object_ = this;
+    runtime_.NoteTreeChange();
     if (activeInHierarchy_ && !destroyed_) {
         component->active_ = true;
         component->OnActiveChanged();
