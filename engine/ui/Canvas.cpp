@@ -37,6 +37,9 @@ void Canvas::Refresh() {
     if (camera == nullptr || refreshing_) {
         return;
     }
+    if (CurrentPlacement(*camera) == placedFor_) {
+        return;
+    }
     refreshing_ = true;
     float pixelWidth = static_cast<float>(camera->PixelWidth());
     float pixelHeight = static_cast<float>(camera->PixelHeight());
@@ -58,7 +61,20 @@ void Canvas::Refresh() {
     transform.SetLocalScale(
         {worldPerUnit / parentScale.x, worldPerUnit / parentScale.y, 1.0f / parentScale.z});
     transform.SetPosition(corner);
+    placedFor_ = CurrentPlacement(*camera);
     refreshing_ = false;
+}
+
+Canvas::Placement Canvas::CurrentPlacement(const Camera& camera) const {
+    return {&camera,
+            camera.PixelWidth(),
+            camera.PixelHeight(),
+            camera.OrthographicSize(),
+            camera.GetTransform().Position(),
+            referenceResolution,
+            matchWidthOrHeight,
+            planeDistance,
+            GetTransform().WorldPoseVersion()};
 }
 
 void Canvas::Resize(Vector2 size) {

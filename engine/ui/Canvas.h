@@ -78,11 +78,30 @@ public:
     static Canvas* SortingCanvasOf(const SceneObject& object);
 
 private:
+    // Everything a refresh reads. A canvas refreshes on every tick and before every world query,
+    // and almost always finds the camera, the screen and its own place as it left them: then
+    // there is nothing to work out again. The canvas's own pose version stands for its transform
+    // and every ancestor's (the parent's scale among them): any change to them makes it grow.
+    struct Placement {
+        const Camera* camera = nullptr;
+        int pixelWidth = 0;
+        int pixelHeight = 0;
+        float orthographicSize = 0.0f;
+        Vector3 eye{};
+        Vector2 referenceResolution{};
+        float matchWidthOrHeight = 0.0f;
+        float planeDistance = 0.0f;
+        uint64_t poseVersion = 0;
+        bool operator==(const Placement&) const = default;
+    };
+    Placement CurrentPlacement(const Camera& camera) const;
     void Resize(Vector2 size);
 
     Vector2 size_{1080.0f, 1920.0f};
     float scaleFactor_ = 1.0f;
     bool refreshing_ = false;
+    // What the last refresh placed the canvas against; a camera pointer of null never matches.
+    Placement placedFor_;
     uint64_t creation_ = SortKey::NextCreationIndex();
 };
 

@@ -96,6 +96,47 @@ TEST_F(UiTest, CanvasSizeFollowsTheScreenAgainstTheReference) {
     }
 }
 
+// The canvas keeps its placement between refreshes that find nothing changed, so each thing
+// it is placed against must still move it: the camera, the screen, its own object, its parent.
+TEST_F(UiTest, CanvasFollowsEachThingItIsPlacedAgainst) {
+    SceneObject& holder = runtime_.CreateObject("holder");
+    SceneObject& canvasObject = canvas_->Object();
+    canvasObject.SetParent(&holder);
+    const struct {
+        const char* change;
+        void (*apply)(engine::Camera&, SceneObject& canvas, SceneObject& holder);
+    } cases[] = {
+        {"camera moved",
+         [](engine::Camera& c, SceneObject&, SceneObject&) {
+             c.GetTransform().SetPosition({1.5f, -2.0f, -10.0f});
+         }},
+        {"zoomed",
+         [](engine::Camera& c, SceneObject&, SceneObject&) { c.SetOrthographicSize(4.0f); }},
+        {"screen resized",
+         [](engine::Camera& c, SceneObject&, SceneObject&) { c.SetPixelSize(1080, 1440); }},
+        {"canvas moved",
+         [](engine::Camera&, SceneObject& canvas, SceneObject&) {
+             canvas.GetTransform().SetLocalPosition({3.0f, 3.0f, 0.0f});
+         }},
+        {"parent scaled",
+         [](engine::Camera&, SceneObject&, SceneObject& parent) {
+             parent.GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f});
+         }},
+    };
+    canvas_->Refresh();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply(*camera_, canvasObject, holder);
+        canvas_->Refresh();
+        const Vector3 corner = camera_->ViewportToWorldPoint({0.0f, 0.0f, canvas_->planeDistance});
+        const Vector3 placed = canvasObject.GetTransform().Position();
+        EXPECT_NEAR(placed.x, corner.x, 1e-4f);
+        EXPECT_NEAR(placed.y, corner.y, 1e-4f);
+        EXPECT_NEAR(canvasObject.GetTransform().LossyScale().y,
+                    2.0f * camera_->HalfExtents().y / canvas_->Size().y, 1e-6f);
+    }
+}
+
 TEST_F(UiTest, ElementsShareTheWorldWithTheBoard) {
     // Canvas units from the lower-left corner: the centre of the canvas is the world origin and
     // one world unit is 108 canvas units.
