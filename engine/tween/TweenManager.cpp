@@ -64,6 +64,7 @@ void TweenManager::AddChunk() {
     dying_.reserve(capacity);
     // Within one frame the active list may hold every killed tween beside every new one.
     active_.reserve(2 * capacity);
+    running_.reserve(2 * capacity);
     for (uint32_t i = kChunkSize; i-- > 0;) {
         freeSlots_.push_back(first + i);  // lowest slot first
     }
@@ -91,7 +92,10 @@ Tween TweenManager::Create(TweenRecord::Kind kind, TweenValueKind valueKind) {
     const uint32_t slot = Allocate(kind);
     TweenRecord& record = At(slot);
     record.valueKind = valueKind;
-    active_.push_back({slot, record.generation});
+    record.serial = ++nextSerial_;
+    record.running = true;
+    active_.push_back({slot, record.generation, record.serial});
+    running_.push_back(active_.back());
     return Tween(this, slot, record.generation);
 }
 
@@ -199,12 +203,14 @@ void TweenManager::Complete(Tween tween) {
 void TweenManager::Pause(Tween tween) {
     if (TweenRecord* record = FindTopLevel(tween)) {
         record->playing = false;
+        runningDirty_ = true;
     }
 }
 
 void TweenManager::Play(Tween tween) {
     if (TweenRecord* record = FindTopLevel(tween)) {
         record->playing = true;
+        Wake(tween.slot_);
     }
 }
 
@@ -324,12 +330,46 @@ void TweenManager::KillRecord(uint32_t slot) {
     ++record.generation;  // every handle to it is stale from now on
     dying_.push_back(slot);
     activeDirty_ = true;
+    runningDirty_ = true;
     for (uint32_t c = record.firstChild; c != TweenRecord::kNone; c = At(c).nextSibling) {
         KillRecord(c);
     }
 }
 
+void TweenManager::Wake(uint32_t slot) {
+    TweenRecord& record = At(slot);
+    if (record.running || !record.playing || record.complete ||
+        record.parent != TweenRecord::kNone) {
+        return;
+    }
+    record.running = true;
+    const auto at = std::upper_bound(
+        running_.begin(), running_.end(), record.serial,
+        [](uint64_t serial, const ActiveRef& other) { return serial < other.serial; });
+    const auto index = static_cast<size_t>(at - running_.begin());
+    running_.insert(at, {slot, record.generation, record.serial});
+    // Woken behind the update's walk, it waits for the next frame, as a tween earlier in
+    // creation order than the one that woke it always has.
+    if (updating_ && index <= runCursor_) {
+        ++runCursor_;
+    }
+}
+
 void TweenManager::Sweep() {
+    if (runningDirty_) {
+        runningDirty_ = false;
+        std::erase_if(running_, [this](ActiveRef r) {
+            TweenRecord& record = At(r.slot);
+            if (record.generation != r.generation) {
+                return true;  // killed: the record is cleared below
+            }
+            const bool stays = record.life == TweenRecord::Life::Live &&
+                               record.parent == TweenRecord::kNone && record.playing &&
+                               !record.complete;
+            record.running = stays;
+            return !stays;
+        });
+    }
     if (!activeDirty_) {
         return;
     }
@@ -369,6 +409,7 @@ void TweenManager::Add(Sequence& sequence, Placement placement, float seconds, u
     TweenRecord& child = At(childSlot);
     child.parent = sequence.slot_;
     activeDirty_ = true;  // it leaves the active list: the sequence plays it
+    runningDirty_ = true;
     const float span = child.delay + ActiveLength(child);
 
     float at = 0.0f;
@@ -433,9 +474,13 @@ void TweenManager::Update() {
     const float scaled = time_.DeltaTime();
     const float unscaled = time_.UnscaledDeltaTime();
     // Tweens created from callbacks during this loop start advancing next frame.
-    const size_t count = active_.size();
-    for (size_t i = 0; i < count; ++i) {
-        const ActiveRef ref = active_[i];
+    const uint64_t lastSerial = nextSerial_;
+    updating_ = true;
+    for (runCursor_ = 0; runCursor_ < running_.size(); ++runCursor_) {
+        const ActiveRef ref = running_[runCursor_];
+        if (ref.serial > lastSerial) {
+            break;
+        }
         TweenRecord& record = At(ref.slot);
         if (record.generation != ref.generation || record.life != TweenRecord::Life::Live ||
             record.parent != TweenRecord::kNone || !record.playing || record.complete) {
@@ -443,6 +488,7 @@ void TweenManager::Update() {
         }
         Advance(ref.slot, record, record.stream == TimeStream::Scaled ? scaled : unscaled);
     }
+    updating_ = false;
     Sweep();
 }
 
@@ -526,6 +572,7 @@ void TweenManager::CompleteSlot(uint32_t slot, bool thenKill) {
             return;  // killed or restarted by a callback on the way
         }
         record.complete = true;
+        runningDirty_ = true;
         record.elapsed = record.delay + end;
         if (record.onComplete) {
             record.onComplete();
@@ -546,6 +593,7 @@ void TweenManager::RestartSlot(uint32_t slot) {
     record.complete = false;
     record.playing = true;
     record.elapsed = 0.0f;
+    Wake(slot);
     if (!record.started) {
         return;
     }

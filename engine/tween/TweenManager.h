@@ -120,6 +120,7 @@ private:
     struct ActiveRef {
         uint32_t slot;
         uint32_t generation;
+        uint64_t serial;
     };
     struct LoopPosition {
         int cycle = 0;
@@ -150,6 +151,9 @@ private:
     Tween Create(TweenRecord::Kind kind, TweenValueKind valueKind);
     void AddChunk();
     void KillRecord(uint32_t slot);
+    // Puts a top-level tween that plays again back on the running list, at its place in
+    // creation order.
+    void Wake(uint32_t slot);
     void Sweep();
 
     // Sequence building.
@@ -209,6 +213,16 @@ private:
     // Top-level tweens in creation order; stale entries are swept out.
     std::vector<ActiveRef> active_;
     bool activeDirty_ = false;
+    // The entries of active_ that may advance, in the same order: an update walks only these,
+    // so paused tweens and finished ones that are kept cost it nothing. Entries that stopped
+    // are swept out at the end of an update.
+    std::vector<ActiveRef> running_;
+    bool runningDirty_ = false;
+    uint64_t nextSerial_ = 0;
+    // While an update walks running_: the entry it is at, moved along when a tween woken by a
+    // callback is put back before it.
+    bool updating_ = false;
+    size_t runCursor_ = 0;
 };
 
 }  // namespace engine

@@ -45,6 +45,11 @@ struct TweenRecord {
     bool started = false;  // the start value is read (a sequence: it has begun to play)
     bool hasFrom = false;
     bool speedBased = false;
+    // On the manager's list of tweens that may advance (top-level, playing, not complete); it
+    // may stay there a while after it stopped, until the list is next swept.
+    bool running = false;
+    // Top-level: its place in creation order, the order in which tweens advance.
+    uint64_t serial = 0;
 
     // What KillAll finds it by, and the object it dies with (the target's object).
     const void* target = nullptr;

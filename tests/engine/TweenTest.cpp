@@ -457,6 +457,43 @@ TEST_F(TweenTest, KeptTweenPausesCompletesAndRestarts) {
     EXPECT_FALSE(ramp.IsActive());
 }
 
+// Tweens advance in creation order, and one played again takes its old place in that order. Woken
+// from a callback during the frame's advance, one later in the order still moves that frame and
+// one earlier waits for the next.
+TEST_F(TweenTest, PausedTweensResumeAtTheirPlaceInCreationOrder) {
+    float values[3] = {};
+    std::string log;
+    engine::Tween first = Linear(&values[0], 1.0f, 10.0f).OnUpdate([&log] { log += "1"; });
+    engine::Tween second = Linear(&values[1], 1.0f, 10.0f).OnUpdate([&log] { log += "2"; });
+    engine::Tween third = Linear(&values[2], 1.0f, 10.0f).OnUpdate([&log] { log += "3"; });
+    second.Pause();
+    runtime.Step(kQuarter);
+    EXPECT_EQ(log, "13");
+    second.Play();
+    log.clear();
+    runtime.Step(kQuarter);
+    EXPECT_EQ(log, "123");
+
+    first.Pause();
+    third.Pause();
+    runtime.Step(kQuarter);
+    bool woken = false;
+    second.OnUpdate([&] {
+        log += "2";
+        if (!woken) {
+            woken = true;
+            first.Play();
+            third.Play();
+        }
+    });
+    log.clear();
+    runtime.Step(kQuarter);
+    EXPECT_EQ(log, "23");
+    log.clear();
+    runtime.Step(kQuarter);
+    EXPECT_EQ(log, "123");
+}
+
 TEST_F(TweenTest, PunchesSwingAndReturnToTheStart) {
     engine::Transform& t = runtime.CreateObject("tower").GetTransform();
     t.SetLocalPosition({1.0f, 2.0f});
