@@ -202,8 +202,8 @@ void TweenManager::Complete(Tween tween) {
 
 void TweenManager::Pause(Tween tween) {
     if (TweenRecord* record = FindTopLevel(tween)) {
+        runningStale_ += record->running && record->playing ? 1 : 0;
         record->playing = false;
-        runningDirty_ = true;
     }
 }
 
@@ -330,7 +330,7 @@ void TweenManager::KillRecord(uint32_t slot) {
     ++record.generation;  // every handle to it is stale from now on
     dying_.push_back(slot);
     activeDirty_ = true;
-    runningDirty_ = true;
+    runningStale_ += record.running ? 1 : 0;
     for (uint32_t c = record.firstChild; c != TweenRecord::kNone; c = At(c).nextSibling) {
         KillRecord(c);
     }
@@ -356,8 +356,10 @@ void TweenManager::Wake(uint32_t slot) {
 }
 
 void TweenManager::Sweep() {
-    if (runningDirty_) {
-        runningDirty_ = false;
+    // Stopped entries cost the walk one look each, a sweep one look at every entry: sweep only
+    // once they are half the list, which also keeps the list within its reserved room.
+    if (2 * runningStale_ >= running_.size() && runningStale_ > 0) {
+        runningStale_ = 0;
         std::erase_if(running_, [this](ActiveRef r) {
             TweenRecord& record = At(r.slot);
             if (record.generation != r.generation) {
@@ -409,7 +411,7 @@ void TweenManager::Add(Sequence& sequence, Placement placement, float seconds, u
     TweenRecord& child = At(childSlot);
     child.parent = sequence.slot_;
     activeDirty_ = true;  // it leaves the active list: the sequence plays it
-    runningDirty_ = true;
+    runningStale_ += child.running ? 1 : 0;
     const float span = child.delay + ActiveLength(child);
 
     float at = 0.0f;
@@ -572,7 +574,7 @@ void TweenManager::CompleteSlot(uint32_t slot, bool thenKill) {
             return;  // killed or restarted by a callback on the way
         }
         record.complete = true;
-        runningDirty_ = true;
+        runningStale_ += record.running ? 1 : 0;
         record.elapsed = record.delay + end;
         if (record.onComplete) {
             record.onComplete();

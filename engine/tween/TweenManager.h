@@ -215,9 +215,10 @@ private:
     bool activeDirty_ = false;
     // The entries of active_ that may advance, in the same order: an update walks only these,
     // so paused tweens and finished ones that are kept cost it nothing. Entries that stopped
-    // are swept out at the end of an update.
+    // are swept out at the end of an update, once there are enough of them.
     std::vector<ActiveRef> running_;
-    bool runningDirty_ = false;
+    // Entries of running_ that stopped since its last sweep.
+    size_t runningStale_ = 0;
     uint64_t nextSerial_ = 0;
     // While an update walks running_: the entry it is at, moved along when a tween woken by a
     // callback is put back before it.
