@@ -85,6 +85,9 @@ void WaveManager::LoadCounters() {
     repair(WaveKey, currentWave_, std::clamp(currentWave_, 1, kMaxWave));
     const int bestBefore = maxReachedWave_;
     repair(MaxReachedWaveKey, maxReachedWave_, std::clamp(maxReachedWave_, currentWave_, kMaxWave));
+    // Room for the longest text now, so the first wave won in play writes it in place, as the
+    // plot price does.
+    maxReachedText_.reserve(DecimalText::kMaxLength);
     const std::string fallback = DecimalText::Write(balance_.basicEnemyStats.value);
     const std::string text = prefs.GetString(MaxReachedValueKey, fallback);
     std::optional<double> value = DecimalText::Read(text);
@@ -97,7 +100,8 @@ void WaveManager::LoadCounters() {
         EnemyStats basic = EnemyStats::CreateRegularStats(balance_.basicEnemyStats);
         balance_.ScaleStatsToWave(basic, balance_.basicEnemyStats, maxReachedWave_);
         maxReachedValue_ = basic.value;
-        prefs.SetString(MaxReachedValueKey, DecimalText::Write(maxReachedValue_));
+        DecimalText::Write(maxReachedValue_, maxReachedText_);
+        prefs.SetString(MaxReachedValueKey, maxReachedText_);
         if (!value) {
             runtime.GetLog().Error("Saved \"MaxReachedValue\" \"" + text +
                                    "\" is not a number; recomputed for wave " +
